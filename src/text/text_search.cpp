@@ -5,9 +5,13 @@
 namespace zorvane {
 namespace {
 
-bool IsLeadByte(unsigned char c) { return c >= 0x80; }
+bool IsLeadByte(unsigned char c) {
+    return c >= 0x80;
+}
 
-char FoldAscii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c; }
+char FoldAscii(char c) {
+    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c;
+}
 
 bool MatchesAt(std::string_view text, size_t at, std::string_view needle, bool ignoreCase) {
     if (at + needle.size() > text.size()) {
@@ -45,8 +49,8 @@ int FindCaseSensitive(std::string_view text, std::string_view needle, size_t sta
             return -1;
         }
         boundary = AdvanceBoundary(text, boundary, hit);
-        if (boundary == hit && !IsDanglingLead(text, hit)) {
-            return static_cast<int>(hit) + 1;
+        if (boundary == hit) {
+            return IsDanglingLead(text, hit) ? -1 : static_cast<int>(hit) + 1;
         }
     }
     return -1;

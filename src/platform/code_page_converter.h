@@ -1,0 +1,24 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+// Conversion between code-page bytes and UTF-16, standing in for the system's code-page
+// functions. Code page 0 is the system ANSI code page, which for this program is 936.
+namespace zorvane::platform {
+
+constexpr int kAnsiCodePage = 0;
+constexpr int kChineseCodePage = 936;
+constexpr int kUtf8CodePage = 65001;
+
+// Reads bytes in codePage. Bytes that do not form a character (malformed UTF-8, a byte that
+// code page 936 does not use, a sequence cut off at the end) become U+FFFD, one per byte.
+// Zero bytes are converted like any other. Empty when the code page is not available.
+std::optional<std::u16string> MultiByteToUtf16(std::string_view bytes, int codePage);
+
+// Writes UTF-16 in codePage. A character that the code page lacks becomes "?"; an unpaired
+// surrogate becomes "?" too, or U+FFFD in UTF-8. Empty when the code page is not available.
+std::optional<std::string> Utf16ToMultiByte(std::u16string_view units, int codePage);
+
+}  // namespace zorvane::platform
