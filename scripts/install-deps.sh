@@ -10,7 +10,7 @@ packages=(
   libcurl4-openssl-dev libpcre2-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   gstreamer1.0-plugins-base gstreamer1.0-plugins-good
-  xvfb xauth fonts-noto-cjk openssl ca-certificates
+  libssl-dev xvfb xauth xdotool fonts-noto-cjk openssl ca-certificates python3
 )
 
 missing=()

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QString>
+#include <functional>
+#include <string>
+
+#include "text/bytes.h"
+
+namespace zorvane {
+
+// Everything the program's handlers need from the outside world, behind one seam so the
+// handlers can be driven in tests without a network, a sound card or a person.
+// Paths and URLs are code page 936 texts, like every other text of the program.
+class AppServices {
+  public:
+    virtual ~AppServices() = default;
+
+    // The plain URL reader: the body whatever the status, empty bytes on any failure.
+    virtual Bytes ReadUrl(const std::string& url) = 0;
+
+    // A message box titled "信息：" with one OK button; returns when it is closed.
+    virtual void ShowMessage(const QString& text) = 0;
+
+    virtual bool WriteFile(const std::string& path, const Bytes& bytes) = 0;
+
+    // Starts the built-in alert clip once and returns while it plays.
+    virtual void PlayAlertClip() = 0;
+
+    // Whether the desktop has a notification area to hide the window into.
+    virtual bool TrayAvailable() = 0;
+    virtual void ShowTrayIcon(const QString& tooltip, std::function<void(int)> onEvent) = 0;
+    virtual void HideTrayIcon() = 0;
+};
+
+}  // namespace zorvane

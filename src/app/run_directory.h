@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QString>
+#include <string>
+#include <string_view>
+
+namespace zorvane {
+
+// The program file's directory, worked out once at start-up and made current. It never ends
+// in a separator; file names are joined to it with "/".
+void SetRunDirectory(const std::string& directory);
+const std::string& RunDirectory();
+
+// The run directory, "/" and the name (all code page 936).
+std::string RunDirectoryFile(std::string_view name);
+
+// A code page 936 path as the file system wants it.
+QString FileSystemPath(const std::string& path);
+
+// Works out the directory from the running executable, makes it current and records it.
+void InitialiseRunDirectory();
+
+}  // namespace zorvane

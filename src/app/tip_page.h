@@ -1,0 +1,29 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "text/bytes.h"
+
+namespace zorvane {
+
+// One entry of a list page: ID, time (or date) as the site prints it, and the tip's text.
+struct TipRow {
+    std::string id;
+    std::string time;
+    std::string text;
+};
+
+// The list page URL for a page caption: "/rptlist" for "1", "/rptlist/<caption>" otherwise.
+std::string TipListUrl(const std::string& pageCaption);
+
+// The detail page URL of a tip ID.
+std::string TipDetailUrl(const std::string& id);
+
+// Every entry of a list page body (UTF-8), in page order, texts in code page 936.
+std::vector<TipRow> AnalyseTipPage(const Bytes& body);
+
+// The text of the first entry of a list page body, empty when there is none.
+std::string NewestTipText(const Bytes& body);
+
+}  // namespace zorvane

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <memory>
+
+#include "app/app_services.h"
+
+class QMediaPlayer;
+class QSystemTrayIcon;
+
+namespace zorvane::platform {
+
+// The real services: curl for pages, Qt for boxes, files, sound and the tray.
+class QtAppServices : public AppServices {
+  public:
+    QtAppServices();
+    ~QtAppServices() override;
+
+    Bytes ReadUrl(const std::string& url) override;
+    void ShowMessage(const QString& text) override;
+    bool WriteFile(const std::string& path, const Bytes& bytes) override;
+    void PlayAlertClip() override;
+    bool TrayAvailable() override;
+    void ShowTrayIcon(const QString& tooltip, std::function<void(int)> onEvent) override;
+    void HideTrayIcon() override;
+
+  private:
+    std::unique_ptr<QSystemTrayIcon> tray;
+    std::unique_ptr<QMediaPlayer> player;
+};
+
+}  // namespace zorvane::platform

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <string_view>
+#include <vector>
+
+namespace zorvane::platform {
+
+struct UrlReaderLimits {
+    long phaseTimeoutSeconds = 15;    // connecting, and any stretch without a byte
+    size_t maxBodyBytes = 64u << 20;  // a larger body fails the read
+};
+
+// One HTTP/1.0 GET with "Accept: */*" and the MSIE 6.0 agent, no cache and no proxy (not
+// even one from the environment). Returns the body whatever the status, and empty bytes on
+// any failure, including a limit being reached.
+std::vector<unsigned char> ReadUrl(std::string_view url, const UrlReaderLimits& limits = {});
+
+}  // namespace zorvane::platform

@@ -1,0 +1,57 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "app/app_services.h"
+
+namespace zorvane::testing {
+
+// Records every call and answers from scripted pages; unknown URLs read as failures.
+class FakeAppServices : public AppServices {
+  public:
+    std::map<std::string, Bytes> pages;
+    std::vector<std::string> readUrls;
+    QStringList messages;
+    std::function<void(const QString&)> onMessage;
+    std::map<std::string, Bytes> writtenFiles;
+    bool failWrites = false;
+    int alertsPlayed = 0;
+    bool trayAvailable = true;
+    bool trayShown = false;
+    QString trayTooltip;
+    std::function<void(int)> trayHandler;
+
+    Bytes ReadUrl(const std::string& url) override {
+        readUrls.push_back(url);
+        auto it = pages.find(url);
+        return it == pages.end() ? Bytes{} : it->second;
+    }
+    void ShowMessage(const QString& text) override {
+        messages.append(text);
+        if (onMessage) {
+            onMessage(text);
+        }
+    }
+    bool WriteFile(const std::string& path, const Bytes& bytes) override {
+        if (failWrites) {
+            return false;
+        }
+        writtenFiles[path] = bytes;
+        return true;
+    }
+    void PlayAlertClip() override { ++alertsPlayed; }
+    bool TrayAvailable() override { return trayAvailable; }
+    void ShowTrayIcon(const QString& tooltip, std::function<void(int)> onEvent) override {
+        trayShown = true;
+        trayTooltip = tooltip;
+        trayHandler = std::move(onEvent);
+    }
+    void HideTrayIcon() override { trayShown = false; }
+};
+
+}  // namespace zorvane::testing
