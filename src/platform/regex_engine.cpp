@@ -1,0 +1,159 @@
+#include "platform/regex_engine.h"
+
+#define PCRE2_CODE_UNIT_WIDTH 16
+#include <pcre2.h>
+
+#include <algorithm>
+
+namespace zorvane::platform {
+
+struct RegexEngine::Code {
+    pcre2_code* code = nullptr;
+    uint32_t groupCount = 0;
+    ~Code() { pcre2_code_free(code); }
+};
+
+namespace {
+
+PCRE2_SPTR Units(std::u16string_view text) {
+    static const char16_t kEmpty[1] = {u'\0'};
+    return reinterpret_cast<PCRE2_SPTR>(text.empty() ? kEmpty : text.data());
+}
+
+uint32_t CompileOptions(const RegexSettings& settings) {
+    // ALT_BSUX: \uhhhh, \xhh; an empty class matches nothing; a reference to a group that
+    // has not matched matches the empty text; $ without multiline only at the very end.
+    uint32_t options = PCRE2_ALT_BSUX | PCRE2_ALLOW_EMPTY_CLASS | PCRE2_MATCH_UNSET_BACKREF |
+                       PCRE2_DOLLAR_ENDONLY | PCRE2_NEVER_UTF | PCRE2_NEVER_UCP;
+    if (settings.ignoreCase) {
+        options |= PCRE2_CASELESS;
+    }
+    if (settings.multiline) {
+        options |= PCRE2_MULTILINE;
+    }
+    return options;
+}
+
+class MatchResources {
+  public:
+    explicit MatchResources(pcre2_code* code)
+        : data_(pcre2_match_data_create_from_pattern(code, nullptr)),
+          context_(pcre2_match_context_create(nullptr)),
+          stack_(pcre2_jit_stack_create(32 * 1024, 1024 * 1024, nullptr)) {
+        if (context_ != nullptr) {
+            pcre2_set_match_limit(context_, RegexEngine::kMatchLimit);
+            pcre2_set_depth_limit(context_, RegexEngine::kDepthLimit);
+            pcre2_set_heap_limit(context_, RegexEngine::kHeapLimitKiB);
+            if (stack_ != nullptr) {
+                pcre2_jit_stack_assign(context_, nullptr, stack_);
+            }
+        }
+    }
+    ~MatchResources() {
+        pcre2_jit_stack_free(stack_);
+        pcre2_match_context_free(context_);
+        pcre2_match_data_free(data_);
+    }
+    MatchResources(const MatchResources&) = delete;
+    MatchResources& operator=(const MatchResources&) = delete;
+
+    bool IsReady() const { return data_ != nullptr && context_ != nullptr; }
+    pcre2_match_data* Data() const { return data_; }
+    pcre2_match_context* Context() const { return context_; }
+
+  private:
+    pcre2_match_data* data_;
+    pcre2_match_context* context_;
+    pcre2_jit_stack* stack_;
+};
+
+// Positive when a match was found; anything else (no match, a bound reached) ends the
+// iteration.
+int Search(const pcre2_code* code, const MatchResources& resources, std::u16string_view subject,
+           size_t start) {
+    int rc = pcre2_match(code, Units(subject), subject.size(), start, 0, resources.Data(),
+                         resources.Context());
+    if (rc == PCRE2_ERROR_JIT_STACKLIMIT) {
+        // The interpreter keeps its frames on the heap, bounded by the depth and heap limits.
+        rc = pcre2_match(code, Units(subject), subject.size(), start, PCRE2_NO_JIT,
+                         resources.Data(), resources.Context());
+    }
+    return rc;
+}
+
+std::u16string Piece(std::u16string_view subject, const PCRE2_SIZE* ovector, size_t group) {
+    PCRE2_SIZE begin = ovector[2 * group];
+    PCRE2_SIZE end = ovector[2 * group + 1];
+    if (begin == PCRE2_UNSET || end <= begin) {
+        return {};
+    }
+    return std::u16string(subject.substr(begin, end - begin));
+}
+
+RegexMatch MakeMatch(std::u16string_view subject, const PCRE2_SIZE* ovector, int rc,
+                     uint32_t groupCount) {
+    RegexMatch match;
+    match.value = Piece(subject, ovector, 0);
+    match.firstIndex = static_cast<int>(ovector[0]);
+    match.submatches.reserve(groupCount);
+    for (uint32_t group = 1; group <= groupCount; ++group) {
+        bool set = group < static_cast<uint32_t>(rc);
+        match.submatches.push_back(set ? Piece(subject, ovector, group) : std::u16string());
+    }
+    return match;
+}
+
+}  // namespace
+
+RegexEngine::RegexEngine(std::u16string pattern, RegexSettings settings)
+    : pattern_(std::move(pattern)), settings_(settings) {
+    pcre2_compile_context* context = pcre2_compile_context_create(nullptr);
+    if (context == nullptr) {
+        return;
+    }
+    // Only a line feed ends a line, so the dot matches a carriage return.
+    pcre2_set_newline(context, PCRE2_NEWLINE_LF);
+    int error = 0;
+    PCRE2_SIZE errorOffset = 0;
+    pcre2_code* code = pcre2_compile(Units(pattern_), pattern_.size(), CompileOptions(settings_),
+                                     &error, &errorOffset, context);
+    pcre2_compile_context_free(context);
+    if (code == nullptr) {
+        return;
+    }
+    code_ = std::make_unique<Code>();
+    code_->code = code;
+    pcre2_pattern_info(code, PCRE2_INFO_CAPTURECOUNT, &code_->groupCount);
+    // Without JIT support the interpreter runs the same searches, only slower.
+    pcre2_jit_compile(code, PCRE2_JIT_COMPLETE);
+}
+
+RegexEngine::~RegexEngine() = default;
+
+std::vector<RegexMatch> RegexEngine::Execute(std::u16string_view subject) const {
+    std::vector<RegexMatch> matches;
+    if (!code_) {
+        return matches;
+    }
+    MatchResources resources(code_->code);
+    if (!resources.IsReady()) {
+        return matches;
+    }
+    size_t start = 0;
+    while (start <= subject.size()) {
+        int rc = Search(code_->code, resources, subject, start);
+        if (rc <= 0) {
+            break;
+        }
+        const PCRE2_SIZE* ovector = pcre2_get_ovector_pointer(resources.Data());
+        matches.push_back(MakeMatch(subject, ovector, rc, code_->groupCount));
+        if (!settings_.global) {
+            break;
+        }
+        // After an empty match the next search starts one unit further on.
+        start = ovector[1] > ovector[0] ? ovector[1] : ovector[0] + 1;
+    }
+    return matches;
+}
+
+}  // namespace zorvane::platform

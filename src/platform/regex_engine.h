@@ -1,0 +1,56 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// The regular-expression engine behind RegexObject. It works on UTF-16 code units (not
+// characters) with an ECMAScript-like dialect: \d \w \s \b are ASCII classes, \uhhhh and
+// \xhh are code units, the dot matches anything but a line feed, and an empty match moves
+// the next search on by one unit.
+namespace zorvane::platform {
+
+struct RegexSettings {
+    bool ignoreCase = true;
+    bool multiline = true;
+    bool global = true;
+};
+
+struct RegexMatch {
+    std::u16string value;
+    int firstIndex = 0;  // in UTF-16 units of the subject
+    // One value per capturing group; empty for a group that took no part in the match.
+    std::vector<std::u16string> submatches;
+};
+
+class RegexEngine {
+  public:
+    // Bounds on one search, far above what a normal page needs. A search that goes past
+    // them ends the iteration as if nothing more matched.
+    static constexpr unsigned kMatchLimit = 10'000'000;
+    static constexpr unsigned kDepthLimit = 1'000'000;
+    static constexpr unsigned kHeapLimitKiB = 128 * 1024;
+
+    RegexEngine(std::u16string pattern, RegexSettings settings);
+    ~RegexEngine();
+    RegexEngine(const RegexEngine&) = delete;
+    RegexEngine& operator=(const RegexEngine&) = delete;
+
+    // False when the pattern was rejected.
+    bool IsCompiled() const { return code_ != nullptr; }
+    const std::u16string& Pattern() const { return pattern_; }
+    const RegexSettings& Settings() const { return settings_; }
+
+    // Every match in order (only the first unless global). Matches found before a search
+    // that went past the bounds are kept.
+    std::vector<RegexMatch> Execute(std::u16string_view subject) const;
+
+  private:
+    struct Code;
+    std::u16string pattern_;
+    RegexSettings settings_;
+    std::unique_ptr<Code> code_;
+};
+
+}  // namespace zorvane::platform
