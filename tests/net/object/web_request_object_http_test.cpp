@@ -1,0 +1,199 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <string>
+
+#include "app/network_clock.h"
+#include "demo-site/http_server.h"
+#include "net/object/web_request_object.h"
+#include "platform/curl_http_request_object.h"
+
+// The request routine over the real request object, against servers on 127.0.0.1.
+namespace zorvane {
+namespace {
+
+using demo::HttpServer;
+using demo::MakeResponse;
+using demo::RecordedRequest;
+using testing::ElementsAre;
+using testing::UnorderedElementsAre;
+
+const std::string kAgentLine = "User-Agent: Mozilla/4.0 (compatible; MSIE 9.0; Windows NT 6.1)";
+const std::string kDateLine = "Date: Sat, 01 Jun 2019 03:47:42 GMT";
+
+std::string HostLine(const HttpServer& server) {
+    return "Host: 127.0.0.1:" + std::to_string(server.Port());
+}
+
+HttpServer::Handler Answer(int status, std::string reason, std::vector<std::string> lines,
+                           std::string body = "") {
+    return [=](const RecordedRequest&) { return MakeResponse(status, reason, lines, body); };
+}
+
+TEST(WebRequestObjectHttp, ClockRequestCarriesExactlyItsFourHeadersPlusHost) {
+    HttpServer server(Answer(200, "OK", {kDateLine}));
+    std::string url = server.BaseUrl() + "/";
+    DateTime time = GetNetworkTime(url, "unused", platform::CurlHttpRequestFactory());
+
+    EXPECT_EQ(time, DateTime(2019, 6, 1, 11, 47, 42));
+    ASSERT_EQ(server.Requests().size(), 1u);
+    const RecordedRequest request = server.Requests()[0];
+    EXPECT_EQ(request.requestLine, "HEAD / HTTP/1.1");
+    EXPECT_THAT(request.headerLines, ElementsAre(HostLine(server), "Accept: */*", "Referer: " + url,
+                                                 "Accept-Language: zh-cn", kAgentLine));
+    EXPECT_EQ(request.body, "");
+}
+
+TEST(WebRequestObjectHttp, ResponseHeadersHoldTheHeaderLinesWithoutTheStatusLine) {
+    HttpServer server(Answer(404, "Not Found", {kDateLine, "X-A: 1"}, "missing"));
+    std::string headers;
+    int status = 0;
+    WebRequestObjectArgs args;
+    args.responseHeaders = &headers;
+    args.statusCode = &status;
+    Bytes body = WebRequestObject(server.BaseUrl() + "/x", args);
+
+    EXPECT_EQ(BytesToText(body), "missing");
+    EXPECT_EQ(status, 404);
+    EXPECT_EQ(headers, kDateLine + "\r\nX-A: 1\r\nContent-Length: 7\r\n\r\n");
+}
+
+TEST(WebRequestObjectHttp, HeadDoesNotWaitForTheAnnouncedBody) {
+    HttpServer server(Answer(200, "OK", {"Content-Length: 5000"}));
+    int status = 0;
+    WebRequestObjectArgs args;
+    args.method = 2;
+    args.statusCode = &status;
+    args.timeoutSeconds = 10;
+    auto start = std::chrono::steady_clock::now();
+    WebRequestObject(server.BaseUrl() + "/", args);
+    EXPECT_EQ(status, 200);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(3));
+}
+
+TEST(WebRequestObjectHttp, CookiesAreSentCollectedAndMerged) {
+    HttpServer server(
+        Answer(200, "OK", {"Set-Cookie: a=1; path=/", "Set-Cookie: b=2", "set-cookie: c=9"}));
+    std::string sent = "b=5; c=3", received;
+    WebRequestObjectArgs args;
+    args.sendCookies = &sent;
+    args.receivedCookies = &received;
+    WebRequestObject(server.BaseUrl() + "/", args);
+
+    EXPECT_EQ(received, "a=1; b=2; c=3");
+    EXPECT_EQ(sent, "a=1; b=2; c=3");
+    ASSERT_EQ(server.Requests().size(), 1u);
+    EXPECT_THAT(server.Requests()[0].headerLines, testing::Contains("Cookie: b=5; c=3"));
+}
+
+TEST(WebRequestObjectHttp, PostSendsTheBodyWithoutHeadersOfTheEnginesOwn) {
+    HttpServer server(Answer(200, "OK", {}, "done"));
+    std::string url = server.BaseUrl() + "/form";
+    std::string big(5000, 'x');  // large enough that an engine might ask to continue first
+    WebRequestObjectArgs args;
+    args.method = 1;
+    args.postText = big;
+    EXPECT_EQ(BytesToText(WebRequestObject(url, args)), "done");
+
+    ASSERT_EQ(server.Requests().size(), 1u);
+    const RecordedRequest request = server.Requests()[0];
+    EXPECT_EQ(request.requestLine, "POST /form HTTP/1.1");
+    EXPECT_EQ(request.body, big);
+    EXPECT_THAT(request.headerLines,
+                UnorderedElementsAre(HostLine(server), "Accept: */*", "Referer: " + url,
+                                     "Accept-Language: zh-cn", kAgentLine,
+                                     "Content-Type: application/x-www-form-urlencoded",
+                                     "Content-Length: 5000"));
+}
+
+TEST(WebRequestObjectHttp, RedirectsAreFollowedUnlessTurnedOff) {
+    HttpServer server([](const RecordedRequest& r) {
+        if (r.target == "/old") {
+            return MakeResponse(302, "Found", {"Location: /new", "X-Hop: 1"}, "");
+        }
+        return MakeResponse(200, "OK", {"X-Final: 1"}, "new page");
+    });
+    std::string headers;
+    int status = 0;
+    WebRequestObjectArgs args;
+    args.responseHeaders = &headers;
+    args.statusCode = &status;
+    EXPECT_EQ(BytesToText(WebRequestObject(server.BaseUrl() + "/old", args)), "new page");
+    EXPECT_EQ(status, 200);
+    EXPECT_EQ(headers, "X-Final: 1\r\nContent-Length: 8\r\n\r\n");  // the final answer's only
+
+    args.noRedirect = true;
+    WebRequestObject(server.BaseUrl() + "/old", args);
+    EXPECT_EQ(status, 302);
+}
+
+TEST(WebRequestObjectHttp, SilentServerEndsInEmptyResultsWithinTheLimit) {
+    HttpServer server(Answer(200, "OK", {}), demo::ServerOptions{.silent = true});
+    std::string headers = "old";
+    int status = 7;
+    WebRequestObjectArgs args;
+    args.responseHeaders = &headers;
+    args.statusCode = &status;
+    args.timeoutSeconds = 1;
+    auto start = std::chrono::steady_clock::now();
+    Bytes body = WebRequestObject(server.BaseUrl() + "/", args);
+
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(4));
+    EXPECT_TRUE(body.empty());
+    EXPECT_EQ(headers, "");
+    EXPECT_EQ(status, 0);
+}
+
+TEST(WebRequestObjectHttp, UnreachableServerGivesEmptyResults) {
+    int port;
+    {
+        HttpServer gone(Answer(200, "OK", {}));
+        port = gone.Port();
+    }
+    int status = 7;
+    WebRequestObjectArgs args;
+    args.statusCode = &status;
+    EXPECT_TRUE(WebRequestObject("http://127.0.0.1:" + std::to_string(port) + "/", args).empty());
+    EXPECT_EQ(status, 0);
+}
+
+TEST(WebRequestObjectHttp, SelfSignedCertificateIsAcceptedBecauseTheObjectIsToldSo) {
+    demo::TestCertificate cert = demo::MakeSelfSignedCertificate();
+    HttpServer server(Answer(200, "OK", {}, "secure"),
+                      demo::ServerOptions{.certificatePem = cert.certificatePem,
+                                          .privateKeyPem = cert.privateKeyPem});
+    std::string url = server.BaseUrl() + "/";
+    EXPECT_EQ(BytesToText(WebRequestObject(url)), "secure");
+
+    // Without the option the same request is refused.
+    platform::HttpRequestRef plain = platform::CreateCurlHttpRequestObject();
+    plain->Open("GET", url, false);
+    EXPECT_FALSE(plain->Send(std::string()));
+    EXPECT_EQ(plain->Status(), 0);
+    EXPECT_TRUE(plain->ResponseBody().empty());
+}
+
+struct ReuseCase {
+    platform::ConnectionReuse reuse;
+    int connections;
+};
+
+class WebRequestObjectReuse : public testing::TestWithParam<ReuseCase> {};
+
+TEST_P(WebRequestObjectReuse, NewRequestObjectsShareConnectionsWhenAsked) {
+    HttpServer server(Answer(200, "OK", {kDateLine}));
+    for (int tick = 0; tick < 3; ++tick) {
+        GetNetworkTime(server.BaseUrl() + "/", "",
+                       platform::CurlHttpRequestFactory(GetParam().reuse));
+    }
+    EXPECT_EQ(server.Requests().size(), 3u);
+    EXPECT_EQ(server.ConnectionCount(), GetParam().connections);
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, WebRequestObjectReuse,
+                         testing::Values(ReuseCase{platform::ConnectionReuse::kShared, 1},
+                                         ReuseCase{platform::ConnectionReuse::kFresh, 3}));
+
+}  // namespace
+}  // namespace zorvane
