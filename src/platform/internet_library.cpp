@@ -1,0 +1,1 @@
+#include "platform/internet_library.h"
