@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QMediaPlayer>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QSystemTrayIcon>
 
 #include "app/app_texts.h"
@@ -39,6 +40,7 @@ Bytes QtAppServices::ReadUrl(const std::string& url) {
 void QtAppServices::ShowMessage(const QString& text) {
     QMessageBox box(QMessageBox::NoIcon, texts::kMessageTitle, text, QMessageBox::Ok, nullptr);
     box.setWindowModality(Qt::ApplicationModal);
+    box.button(QMessageBox::Ok)->setIcon(QIcon());  // some styles decorate the button
     box.exec();
 }
 

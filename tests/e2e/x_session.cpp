@@ -1,0 +1,105 @@
+#include "x_session.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <QApplication>
+#include <QPixmap>
+#include <QScreen>
+#include <filesystem>
+#include <memory>
+#include <thread>
+
+#include "child_process.h"
+
+namespace zorvane::testing {
+namespace {
+
+std::string& Display() {
+    static std::string display;
+    return display;
+}
+
+// Starts Xvfb on the first free display from :90 and a Qt application on it, so that the
+// tests can take screenshots.
+class XSession : public ::testing::Environment {
+  public:
+    void SetUp() override {
+        for (int n = 90; n < 120 && !server; ++n) {
+            if (std::filesystem::exists("/tmp/.X" + std::to_string(n) + "-lock")) {
+                continue;
+            }
+            std::string display = ":" + std::to_string(n);
+            server = std::make_unique<ChildProcess>(
+                std::vector<std::string>{"Xvfb", display, "-screen", "0", "1920x1080x24",
+                                         "-nolisten", "tcp"},
+                std::vector<std::string>{});
+            if (!WaitForSocket(n)) {
+                server.reset();
+                continue;
+            }
+            Display() = display;
+        }
+        ASSERT_FALSE(Display().empty()) << "no Xvfb display could be started";
+        setenv("DISPLAY", Display().c_str(), 1);
+        setenv("QT_QPA_PLATFORM", "xcb", 1);
+        static int argc = 1;
+        static char name[] = "test_e2e";
+        static char* argv[] = {name, nullptr};
+        app = std::make_unique<QApplication>(argc, argv);
+    }
+    void TearDown() override {
+        app.reset();
+        server.reset();
+    }
+
+  private:
+    static bool WaitForSocket(int n) {
+        std::string socket = "/tmp/.X11-unix/X" + std::to_string(n);
+        for (int i = 0; i < 100; ++i) {
+            if (std::filesystem::exists(socket)) {
+                return true;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        return false;
+    }
+
+    std::unique_ptr<ChildProcess> server;
+    std::unique_ptr<QApplication> app;
+};
+
+const auto* const registered = ::testing::AddGlobalTestEnvironment(new XSession);
+
+}  // namespace
+
+const std::string& TestDisplay() {
+    return Display();
+}
+
+std::string FindWindows(const std::string& titlePattern) {
+    return RunCommand("DISPLAY=" + Display() + " xdotool search --onlyvisible --name '" +
+                      titlePattern + "' 2>/dev/null");
+}
+
+bool WaitForWindow(const std::string& titlePattern, std::chrono::milliseconds timeout) {
+    auto deadline = std::chrono::steady_clock::now() + timeout;
+    while (std::chrono::steady_clock::now() < deadline) {
+        if (!FindWindows(titlePattern).empty()) {
+            return true;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    return false;
+}
+
+void PressKey(const std::string& windowId, const std::string& key) {
+    RunCommand("DISPLAY=" + Display() + " xdotool windowfocus --sync " + windowId + " key " + key +
+               " 2>/dev/null");
+}
+
+QImage Screenshot() {
+    return QGuiApplication::primaryScreen()->grabWindow(0).toImage();
+}
+
+}  // namespace zorvane::testing
