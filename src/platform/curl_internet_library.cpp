@@ -1,6 +1,8 @@
 #include "platform/curl_internet_library.h"
 
 #include <curl/curl.h>
+#include <pthread.h>
+#include <signal.h>
 
 #include <algorithm>
 #include <array>
@@ -150,7 +152,7 @@ struct Session {
 struct Connection {
     Session session;
     std::string host;
-    int port;
+    int port = 0;
 };
 
 struct Response {
@@ -162,7 +164,7 @@ struct Request {
     Connection connection;
     std::string verb;
     std::string path;
-    std::uint32_t flags;
+    std::uint32_t flags = 0;
     std::optional<Response> response;  // after a send that got an answer
     size_t readOffset = 0;
 };
@@ -263,6 +265,33 @@ void BuildHeaderList(std::string_view text, HeaderList& headers) {
 std::string CleanAgent(const std::string& agent) {
     return agent.substr(0, agent.find_first_of("\r\n"));
 }
+
+// Writing to a peer that has gone away must not end the process. curl leaves SIGPIPE alone
+// when told not to use signals, so it is blocked on this thread for the transfer and any
+// that arrived is taken off before the old mask returns.
+class SigpipeBlock {
+  public:
+    SigpipeBlock() {
+        sigemptyset(&pipe_);
+        sigaddset(&pipe_, SIGPIPE);
+        pthread_sigmask(SIG_BLOCK, &pipe_, &old_);
+    }
+    ~SigpipeBlock() {
+        if (sigismember(&old_, SIGPIPE)) {
+            return;
+        }
+        timespec zero{};
+        while (sigtimedwait(&pipe_, nullptr, &zero) > 0) {
+        }
+        pthread_sigmask(SIG_SETMASK, &old_, nullptr);
+    }
+    SigpipeBlock(const SigpipeBlock&) = delete;
+    SigpipeBlock& operator=(const SigpipeBlock&) = delete;
+
+  private:
+    sigset_t pipe_;
+    sigset_t old_;
+};
 
 std::mutex& ExtraCertificateMutex() {
     static std::mutex mutex;
@@ -419,7 +448,10 @@ HopResult CurlInternetLibrary::State::Perform(const Request& request, const Hop&
     curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, OnBody);
     curl_easy_setopt(easy, CURLOPT_WRITEDATA, &result);
 
-    result.code = curl_easy_perform(easy);
+    {
+        SigpipeBlock noSigpipe;
+        result.code = curl_easy_perform(easy);
+    }
     curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &result.status);
     char* location = nullptr;
     if (curl_easy_getinfo(easy, CURLINFO_REDIRECT_URL, &location) == CURLE_OK && location) {
@@ -586,8 +618,12 @@ InternetHandle CurlInternetLibrary::OpenRequest(InternetHandle connection, const
     if (!object || !IsVerb(method)) {
         return 0;
     }
-    std::string path = EncodePath(objectPath ? objectPath : "/");
-    return state_->Add(Request{std::get<Connection>(*object), method, path, flags});
+    Request request;
+    request.connection = std::get<Connection>(*object);
+    request.verb = method;
+    request.path = EncodePath(objectPath ? objectPath : "/");
+    request.flags = flags;
+    return state_->Add(std::move(request));
 }
 
 bool CurlInternetLibrary::SendRequest(InternetHandle request, const char* headers,
@@ -633,7 +669,9 @@ bool CurlInternetLibrary::ReadFile(InternetHandle request, void* buffer, std::si
     }
     const std::vector<unsigned char>& body = stored.response->body;
     size_t count = std::min(bytesToRead, body.size() - stored.readOffset);
-    std::memcpy(buffer, body.data() + stored.readOffset, count);
+    if (count > 0) {
+        std::memcpy(buffer, body.data() + stored.readOffset, count);
+    }
     stored.readOffset += count;
     *bytesRead = count;
     return true;

@@ -107,6 +107,40 @@ InternetHandle OpenSession(InternetLibrary& library, const std::string& agent,
     return library.Open(agent.c_str(), platform::kAccessProxy, proxyList.c_str(), "", 0);
 }
 
+// Session, connection and request; the request handle, or 0 when one of them failed.
+InternetHandle OpenHandles(InternetLibrary& library, HandleChain& handles, std::string_view url,
+                           const WebRequestArgs& args, const std::string& agent, bool https) {
+    InternetHandle session = handles.Hold(OpenSession(library, agent, args.proxy, https));
+    if (session == 0) {
+        return 0;
+    }
+    std::string host = UrlHost(url);
+    InternetHandle connection = handles.Hold(library.Connect(
+        session, host.c_str(), UrlPort(url), nullptr, nullptr, platform::kServiceHttp, 0, 0));
+    if (connection == 0) {
+        return 0;
+    }
+    std::string verb = MethodVerb(args.method);
+    std::string path = UrlPath(url);
+    std::uint32_t flags = RequestFlags(args.sendCookies != nullptr, args.noRedirect, https);
+    return handles.Hold(library.OpenRequest(connection, verb.c_str(), path.c_str(), "HTTP/1.1",
+                                            nullptr, nullptr, flags, 0));
+}
+
+// Defaults, then names, then the cookie line, which is never capitalised.
+void PrepareHeaders(std::string& headers, std::string_view url, const WebRequestArgs& args,
+                    int method) {
+    if (args.completeHeaders) {
+        CompleteHeaders(headers, url, method);
+    }
+    if (args.normalizeHeaderNames) {
+        headers = NormalizeHeaderNames(headers);
+    }
+    if (args.sendCookies && !args.sendCookies->empty()) {
+        AddCookieLine(headers, *args.sendCookies);
+    }
+}
+
 void Send(InternetLibrary& library, InternetHandle request, const std::string& headers, int method,
           const std::string& postText, Bytes& postBytes) {
     if (method == 0) {
@@ -155,35 +189,11 @@ Bytes WebRequest(InternetLibrary& library, std::string_view url, const WebReques
     std::string& headers = args.extraHeaders ? *args.extraHeaders : noHeaders;
 
     HandleChain handles(library);
-    InternetHandle session =
-        handles.Hold(OpenSession(library, UserAgent(headers), args.proxy, https));
-    if (session == 0) {
-        return {};
-    }
-    std::string host = UrlHost(url);
-    InternetHandle connection = handles.Hold(library.Connect(
-        session, host.c_str(), UrlPort(url), nullptr, nullptr, platform::kServiceHttp, 0, 0));
-    if (connection == 0) {
-        return {};
-    }
-    std::string verb = MethodVerb(method);
-    std::string path = UrlPath(url);
-    InternetHandle request = handles.Hold(
-        library.OpenRequest(connection, verb.c_str(), path.c_str(), "HTTP/1.1", nullptr, nullptr,
-                            RequestFlags(args.sendCookies != nullptr, args.noRedirect, https), 0));
+    InternetHandle request = OpenHandles(library, handles, url, args, UserAgent(headers), https);
     if (request == 0) {
         return {};
     }
-
-    if (args.completeHeaders) {
-        CompleteHeaders(headers, url, method);
-    }
-    if (args.normalizeHeaderNames) {
-        headers = NormalizeHeaderNames(headers);
-    }
-    if (args.sendCookies && !args.sendCookies->empty()) {
-        AddCookieLine(headers, *args.sendCookies);
-    }
+    PrepareHeaders(headers, url, args, method);
     Bytes noPostBytes;
     Send(library, request, headers, method, args.postText,
          args.postBytes ? *args.postBytes : noPostBytes);
