@@ -1,5 +1,8 @@
 #include "text/regex_object.h"
 
+#include <algorithm>
+#include <utility>
+
 #include "text/code_pages.h"
 #include "text/text_markers.h"
 #include "text/text_search.h"
