@@ -145,3 +145,32 @@ TEST_F(MainWindowTest, ControlsCarryTheirTextsAndBothTimersRun) {
 
 }  // namespace
 }  // namespace zorvane
+
+namespace zorvane {
+namespace {
+
+// One long line full of entry openings that never close their badge: without a bound on
+// the engine's work each opening scans the rest of the line, for minutes.
+Bytes BacktrackingPage() {
+    std::string opening =
+        "<a href=\"/rpt/1\" class=\"list-group-item\"><span class=\"badge\">1:2:3\">4-5-6";
+    std::string line;
+    while (line.size() < (2u << 20)) {
+        line += opening;
+    }
+    return TextToBytes(line + "\r\n");
+}
+
+TEST_F(MainWindowTest, APageThatMakesThePatternBacktrackIsAnalysedAndTheWindowGoesOn) {
+    services.pages[kSite + "/rptlist"] = BacktrackingPage();
+    window.LoadTipPage();
+    EXPECT_EQ(List()->rowCount(), 0);
+
+    services.pages[kSite + "/rptlist"] = ListPage({{"9", "1:1:1", "fine again"}});
+    window.LoadTipPage();
+    ASSERT_EQ(List()->rowCount(), 1);
+    EXPECT_EQ(Cell(0, 2), "fine again");
+}
+
+}  // namespace
+}  // namespace zorvane
