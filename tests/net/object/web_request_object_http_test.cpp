@@ -60,7 +60,7 @@ TEST(WebRequestObjectHttp, ResponseHeadersHoldTheHeaderLinesWithoutTheStatusLine
 }
 
 TEST(WebRequestObjectHttp, HeadDoesNotWaitForTheAnnouncedBody) {
-    HttpServer server(Answer(200, "OK", {"Content-Length: 5000"}));
+    HttpServer server(Answer(200, "OK", {"Content-Length: 2097152"}));
     int status = 0;
     WebRequestObjectArgs args;
     args.method = 2;
@@ -90,7 +90,7 @@ TEST(WebRequestObjectHttp, CookiesAreSentCollectedAndMerged) {
 TEST(WebRequestObjectHttp, PostSendsTheBodyWithoutHeadersOfTheEnginesOwn) {
     HttpServer server(Answer(200, "OK", {}, "done"));
     std::string url = server.BaseUrl() + "/form";
-    std::string big(5000, 'x');  // large enough that an engine might ask to continue first
+    std::string big(size_t{2} << 20, 'x');  // big enough for an engine to ask to continue first
     WebRequestObjectArgs args;
     args.method = 1;
     args.postText = big;
@@ -104,7 +104,21 @@ TEST(WebRequestObjectHttp, PostSendsTheBodyWithoutHeadersOfTheEnginesOwn) {
                 UnorderedElementsAre(HostLine(server), "Accept: */*", "Referer: " + url,
                                      "Accept-Language: zh-cn", kAgentLine,
                                      "Content-Type: application/x-www-form-urlencoded",
-                                     "Content-Length: 5000"));
+                                     "Content-Length: 2097152"));
+}
+
+TEST(WebRequestObjectHttp, SendsOnlyTheCallersHeadersEmptyValuesIncluded) {
+    HttpServer server(Answer(200, "OK", {}));
+    std::string cookies, extraHeaders = "X-Empty:\r\nX-One: 1";
+    WebRequestObjectArgs args;
+    args.sendCookies = &cookies;
+    args.extraHeaders = &extraHeaders;
+    args.completeHeaders = false;
+    WebRequestObject(server.BaseUrl() + "/", args);
+
+    ASSERT_EQ(server.Requests().size(), 1u);
+    EXPECT_THAT(server.Requests()[0].headerLines,
+                ElementsAre(HostLine(server), "Cookie:", "X-Empty:", "X-One: 1"));
 }
 
 TEST(WebRequestObjectHttp, RedirectsAreFollowedUnlessTurnedOff) {
