@@ -139,8 +139,9 @@ std::vector<RegexMatch> RegexEngine::Execute(std::u16string_view subject) const 
     if (!resources.IsReady()) {
         return matches;
     }
+    auto deadline = std::chrono::steady_clock::now() + kExecuteBudget;
     size_t start = 0;
-    while (start <= subject.size()) {
+    while (start <= subject.size() && std::chrono::steady_clock::now() < deadline) {
         int rc = Search(code_->code, resources, subject, start);
         if (rc <= 0) {
             break;

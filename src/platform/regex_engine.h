@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -31,6 +32,9 @@ class RegexEngine {
     static constexpr unsigned kMatchLimit = 10'000'000;
     static constexpr unsigned kDepthLimit = 1'000'000;
     static constexpr unsigned kHeapLimitKiB = 128 * 1024;
+    // Many searches that each stay just under those bounds could still add up to minutes,
+    // so the whole iteration over one subject also ends once this much time has gone.
+    static constexpr std::chrono::milliseconds kExecuteBudget{3000};
 
     RegexEngine(std::u16string pattern, RegexSettings settings);
     ~RegexEngine();
