@@ -112,7 +112,6 @@ struct Response {
 
 // One transfer in flight: what the callbacks fill and the idle clock they keep.
 struct Transfer {
-    CURL* easy = nullptr;
     Response response;
     Limits limits;
     bool connected = false;
@@ -164,16 +163,22 @@ size_t OnBody(char* data, size_t size, size_t count, void* user) {
     return length;
 }
 
+// Called once the connection is ready and before each request goes out (also after a
+// redirect): from here on the idle clock runs.
+int OnConnected(void* user, char*, char*, int, int) {
+    auto& transfer = *static_cast<Transfer*>(user);
+    transfer.connected = true;
+    transfer.lastActivity = Clock::now();
+    return CURL_PREREQFUNC_OK;
+}
+
 // Stops a transfer on which nothing has moved for longer than the phase's limit: the send
 // limit while the body goes out, the receive limit while waiting for and reading the answer.
+// Connecting has its own limit.
 int OnProgress(void* user, curl_off_t, curl_off_t down, curl_off_t upTotal, curl_off_t up) {
     auto& transfer = *static_cast<Transfer*>(user);
     Clock::time_point now = Clock::now();
     if (!transfer.connected) {
-        curl_off_t ready = 0;
-        curl_easy_getinfo(transfer.easy, CURLINFO_PRETRANSFER_TIME_T, &ready);
-        transfer.lastActivity = now;
-        transfer.connected = ready > 0;
         return 0;
     }
     if (down != transfer.lastDown || up != transfer.lastUp) {
@@ -294,6 +299,11 @@ class CurlHttpRequestObject final : public HttpRequestObject {
                            [&](const HeaderField& h) { return SameName(h.name, name); });
     }
 
+    // HEAD never carries a body; POST and PUT always do, even an empty one.
+    bool SendsBody(size_t size) const {
+        return verb_ != "HEAD" && (size > 0 || verb_ == "POST" || verb_ == "PUT");
+    }
+
     bool Perform(const char* body, size_t size);
     void SetMethod(CURL* easy, const char* body, size_t size) const;
     void SetConnection(CURL* easy) const;
@@ -316,7 +326,7 @@ void CurlHttpRequestObject::SetMethod(CURL* easy, const char* body, size_t size)
         curl_easy_setopt(easy, CURLOPT_NOBODY, 1L);  // never waits for a body
         return;
     }
-    bool sendsBody = size > 0 || verb_ == "POST" || verb_ == "PUT";
+    bool sendsBody = SendsBody(size);
     if (sendsBody) {
         curl_easy_setopt(easy, CURLOPT_POST, 1L);
         curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(size));
@@ -394,19 +404,19 @@ bool CurlHttpRequestObject::Perform(const char* body, size_t size) {
         return false;
     }
     Transfer transfer;
-    transfer.easy = easy.get();
     transfer.limits = limits_;
     HeaderList server;
     HeaderList proxy;
     curl_easy_setopt(easy.get(), CURLOPT_URL, url_.c_str());
     SetConnection(easy.get());
     SetMethod(easy.get(), body, size);
-    SetHeaders(easy.get(), verb_ != "HEAD" && (size > 0 || verb_ == "POST" || verb_ == "PUT"),
-               server, proxy);
+    SetHeaders(easy.get(), SendsBody(size), server, proxy);
     curl_easy_setopt(easy.get(), CURLOPT_HEADERFUNCTION, &OnHeader);
     curl_easy_setopt(easy.get(), CURLOPT_HEADERDATA, &transfer);
     curl_easy_setopt(easy.get(), CURLOPT_WRITEFUNCTION, &OnBody);
     curl_easy_setopt(easy.get(), CURLOPT_WRITEDATA, &transfer);
+    curl_easy_setopt(easy.get(), CURLOPT_PREREQFUNCTION, &OnConnected);
+    curl_easy_setopt(easy.get(), CURLOPT_PREREQDATA, &transfer);
     curl_easy_setopt(easy.get(), CURLOPT_NOPROGRESS, 0L);
     curl_easy_setopt(easy.get(), CURLOPT_XFERINFOFUNCTION, &OnProgress);
     curl_easy_setopt(easy.get(), CURLOPT_XFERINFODATA, &transfer);

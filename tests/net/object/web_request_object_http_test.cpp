@@ -121,6 +121,21 @@ TEST(WebRequestObjectHttp, SendsOnlyTheCallersHeadersEmptyValuesIncluded) {
                 ElementsAre(HostLine(server), "Cookie:", "X-Empty:", "X-One: 1"));
 }
 
+TEST(WebRequestObjectHttp, ProxyGetsTheRequestWithItsCredentials) {
+    HttpServer proxy(Answer(200, "OK", {}, "via proxy"));
+    WebRequestObjectArgs args;
+    args.proxy = "127.0.0.1:" + std::to_string(proxy.Port());
+    args.proxyUser = "user";
+    args.proxyPassword = "pass";
+    std::string url = "http://127.0.0.1:9/page";  // only the proxy is ever contacted
+    EXPECT_EQ(BytesToText(WebRequestObject(url, args)), "via proxy");
+
+    ASSERT_EQ(proxy.Requests().size(), 1u);
+    EXPECT_EQ(proxy.Requests()[0].requestLine, "GET " + url + " HTTP/1.1");
+    EXPECT_THAT(proxy.Requests()[0].headerLines,
+                testing::Contains("Proxy-Authorization: Basic dXNlcjpwYXNz"));
+}
+
 TEST(WebRequestObjectHttp, RedirectsAreFollowedUnlessTurnedOff) {
     HttpServer server([](const RecordedRequest& r) {
         if (r.target == "/old") {
