@@ -86,7 +86,7 @@ std::string DateTimeText(const DateTime& time) {
 }
 
 DateTime ParseHttpDate(std::string_view text) {
-    platform::SystemTimeRecord record;
+    platform::CalendarRecord record;
     platform::ParseHttpDateRecord(text, record);  // a failed parse leaves the zeros
     return DateTime(record.year, record.month, record.day, record.hour, record.minute,
                     record.second);

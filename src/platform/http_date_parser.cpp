@@ -68,7 +68,7 @@ class Reader {
         return std::nullopt;
     }
 
-    bool Time(SystemTimeRecord& r) {
+    bool Time(CalendarRecord& r) {
         auto h = Number(2, 2);
         if (!h || !Take(":")) {
             return false;
@@ -97,7 +97,7 @@ bool Finish(Reader& in) {
 }
 
 // "01 Jun 2019 03:47:42 GMT", after "Sat, ".
-bool ParseRfc1123Rest(Reader& in, SystemTimeRecord& r) {
+bool ParseRfc1123Rest(Reader& in, CalendarRecord& r) {
     auto day = in.Number(1, 2);
     if (!day || !in.Take(" ")) {
         return false;
@@ -117,7 +117,7 @@ bool ParseRfc1123Rest(Reader& in, SystemTimeRecord& r) {
 }
 
 // "01-Jun-19 03:47:42 GMT", after "Saturday, ".
-bool ParseRfc850Rest(Reader& in, SystemTimeRecord& r) {
+bool ParseRfc850Rest(Reader& in, CalendarRecord& r) {
     auto day = in.Number(2, 2);
     if (!day || !in.Take("-")) {
         return false;
@@ -137,7 +137,7 @@ bool ParseRfc850Rest(Reader& in, SystemTimeRecord& r) {
 }
 
 // "Jun  1 03:47:42 2019", after "Sat ".
-bool ParseAsctimeRest(Reader& in, SystemTimeRecord& r) {
+bool ParseAsctimeRest(Reader& in, CalendarRecord& r) {
     auto month = in.OneOf(kMonths);
     if (!month || !in.Take(" ")) {
         return false;
@@ -157,7 +157,7 @@ bool ParseAsctimeRest(Reader& in, SystemTimeRecord& r) {
     return true;
 }
 
-bool ParseAny(std::string_view text, SystemTimeRecord& r) {
+bool ParseAny(std::string_view text, CalendarRecord& r) {
     Reader in(text);
     in.SkipSpaces();
     // Long names first: "Sunday" also starts with "Sun".
@@ -178,8 +178,8 @@ bool ParseAny(std::string_view text, SystemTimeRecord& r) {
 
 }  // namespace
 
-bool ParseHttpDateRecord(std::string_view text, SystemTimeRecord& record) {
-    SystemTimeRecord parsed;
+bool ParseHttpDateRecord(std::string_view text, CalendarRecord& record) {
+    CalendarRecord parsed;
     if (!ParseAny(text, parsed)) {
         return false;
     }

@@ -6,7 +6,7 @@
 namespace zorvane::platform {
 
 // A calendar record of eight 16-bit fields in this order. Day of week counts from Sunday = 0.
-struct SystemTimeRecord {
+struct CalendarRecord {
     std::uint16_t year = 0;
     std::uint16_t month = 0;
     std::uint16_t dayOfWeek = 0;
@@ -23,6 +23,6 @@ struct SystemTimeRecord {
 //   asctime   "Sat Jun  1 03:47:42 2019"
 // The fields are taken as written, not range-checked beyond their digit counts. Text in any
 // other form leaves the record untouched and gives false.
-bool ParseHttpDateRecord(std::string_view text, SystemTimeRecord& record);
+bool ParseHttpDateRecord(std::string_view text, CalendarRecord& record);
 
 }  // namespace zorvane::platform
