@@ -2,8 +2,10 @@
 
 #include <QString>
 #include <functional>
+#include <memory>
 #include <string>
 
+#include "app/browser_control.h"
 #include "text/bytes.h"
 
 namespace zorvane {
@@ -30,6 +32,9 @@ class AppServices {
     virtual bool TrayAvailable() = 0;
     virtual void ShowTrayIcon(const QString& tooltip, std::function<void(int)> onEvent) = 0;
     virtual void HideTrayIcon() = 0;
+
+    // The browser control of a new detail window.
+    virtual std::unique_ptr<BrowserControl> CreateBrowserControl() = 0;
 };
 
 }  // namespace zorvane

@@ -101,6 +101,7 @@ void MainWindow::BuildList(QWidget* client) {
     palette.setColor(QPalette::Base, Qt::white);
     palette.setColor(QPalette::Text, Qt::black);
     list->setPalette(palette);
+    list->viewport()->installEventFilter(this);
 }
 
 void MainWindow::BuildStatusBar() {

@@ -1,7 +1,10 @@
 #pragma once
 
 #include <QMainWindow>
+#include <QPointer>
 #include <string>
+
+#include "app/detail_window.h"
 
 class QCheckBox;
 class QLabel;
@@ -34,11 +37,14 @@ class MainWindow : public QMainWindow {
     void OnWatchTick();
     void CheckNewestTip();
     void OnAlertSwitch();
+    void OpenTipDetail();
+    DetailWindow* OpenDetailWindow() const { return detailWindow; }
 
     const std::string& NewestTip() const { return newestTip; }
     const std::string& PreviousNewestTip() const { return previousNewestTip; }
 
   protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void moveEvent(QMoveEvent* event) override;
     void changeEvent(QEvent* event) override;
     void showEvent(QShowEvent* event) override;
@@ -56,6 +62,7 @@ class MainWindow : public QMainWindow {
     AppServices& services;
     std::string newestTip;
     std::string previousNewestTip;
+    QPointer<DetailWindow> detailWindow;
 
     QTableWidget* 超级列表框1 = nullptr;
     QPushButton* 按钮2 = nullptr;

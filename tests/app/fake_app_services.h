@@ -2,14 +2,33 @@
 
 #include <QString>
 #include <QStringList>
+#include <QWidget>
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "app/app_services.h"
 
 namespace zorvane::testing {
+
+// Records the addresses it is sent to; a plain widget stands in for the engine.
+class FakeBrowser : public BrowserControl {
+  public:
+    explicit FakeBrowser(std::vector<std::string>* addresses) : addresses(addresses) {}
+    ~FakeBrowser() override {
+        if (widget && !widget->parent()) {
+            delete widget;
+        }
+    }
+    QWidget* Widget() override { return widget; }
+    void SetAddress(const std::string& path) override { addresses->push_back(path); }
+
+  private:
+    QWidget* widget = new QWidget;
+    std::vector<std::string>* addresses;
+};
 
 // Records every call and answers from scripted pages; unknown URLs read as failures.
 class FakeAppServices : public AppServices {
@@ -25,6 +44,8 @@ class FakeAppServices : public AppServices {
     bool trayShown = false;
     QString trayTooltip;
     std::function<void(int)> trayHandler;
+    std::vector<std::string> browserAddresses;
+    int browsersCreated = 0;
 
     Bytes ReadUrl(const std::string& url) override {
         readUrls.push_back(url);
@@ -52,6 +73,10 @@ class FakeAppServices : public AppServices {
         trayHandler = std::move(onEvent);
     }
     void HideTrayIcon() override { trayShown = false; }
+    std::unique_ptr<BrowserControl> CreateBrowserControl() override {
+        ++browsersCreated;
+        return std::make_unique<FakeBrowser>(&browserAddresses);
+    }
 };
 
 }  // namespace zorvane::testing

@@ -10,6 +10,7 @@
 
 #include "app/app_texts.h"
 #include "app/run_directory.h"
+#include "platform/qt/web_browser_control.h"
 #include "platform/url_reader.h"
 
 namespace zorvane::platform {
@@ -95,6 +96,10 @@ void QtAppServices::HideTrayIcon() {
         tray->hide();
         tray.release()->deleteLater();
     }
+}
+
+std::unique_ptr<BrowserControl> QtAppServices::CreateBrowserControl() {
+    return std::make_unique<WebBrowserControl>();
 }
 
 }  // namespace zorvane::platform

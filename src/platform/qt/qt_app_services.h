@@ -22,6 +22,7 @@ class QtAppServices : public AppServices {
     bool TrayAvailable() override;
     void ShowTrayIcon(const QString& tooltip, std::function<void(int)> onEvent) override;
     void HideTrayIcon() override;
+    std::unique_ptr<BrowserControl> CreateBrowserControl() override;
 
   private:
     std::unique_ptr<QSystemTrayIcon> tray;

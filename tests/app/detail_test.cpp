@@ -1,0 +1,144 @@
+#include <gtest/gtest.h>
+
+#include <QTableWidget>
+#include <QTest>
+
+#include "app/ansi_text.h"
+#include "app/detail_window.h"
+#include "app/main_window.h"
+#include "app/run_directory.h"
+#include "endpoints.h"
+#include "fake_app_services.h"
+#include "text/code_pages.h"
+#include "tip_page_fixture.h"
+
+namespace zorvane {
+namespace {
+
+using testing::ListPage;
+
+const std::string kSite = endpoints::kTipsSite;
+const std::string kLeft = "<div class=\"alert alert-info\" role=\"alert\">\r";
+const std::string kRight = " <div class=\"col-md-6 artleft\">\r";
+const std::string kArticle = "\n<p>京东 牛奶 24盒 到手42元</p>\r\n<p>领券后下单€</p>\r\n";
+
+std::string DetailPage(const std::string& middle) {
+    return "<html>\r\n<body>\r\n" + middle + "\n<div>side</div>\r\n</body></html>\r\n";
+}
+
+class DetailTest : public ::testing::Test {
+  protected:
+    testing::FakeAppServices services;
+    MainWindow window{services};
+    std::string detailPath;
+
+    void SetUp() override {
+        SetRunDirectory("/opt/zorvane");
+        detailPath = "/opt/zorvane/" + std::string("\xC4\xDA\xC8\xDD\xD2\xB3.html");
+        services.pages[kSite + "/rptlist"] =
+            ListPage({{"11", "10:00:00", "first"}, {"12", "09:00:00", "second"}});
+        window.LoadTipPage();
+    }
+    void TearDown() override {
+        if (window.OpenDetailWindow()) {
+            delete window.OpenDetailWindow();
+        }
+    }
+    void Select(int row) { List()->selectRow(row); }
+    QTableWidget* List() { return window.findChild<QTableWidget*>(QStringLiteral("超级列表框1")); }
+    std::string WrittenFile() { return BytesToText(services.writtenFiles.at(detailPath)); }
+};
+
+TEST_F(DetailTest, WritesTheArticleBetweenTheMarkersInCodePage936AndShowsIt) {
+    services.pages[kSite + "/rpt/12"] = TextToBytes(DetailPage(kLeft + kArticle + kRight));
+    Select(1);
+    window.OpenTipDetail();
+    EXPECT_EQ(services.readUrls.back(), kSite + "/rpt/12");
+    EXPECT_EQ(WrittenFile(), Utf8ToAnsi(kArticle));
+    ASSERT_NE(window.OpenDetailWindow(), nullptr);
+    EXPECT_TRUE(window.OpenDetailWindow()->isVisible());
+    EXPECT_EQ(services.browserAddresses, std::vector<std::string>{detailPath});
+}
+
+TEST_F(DetailTest, MissingOrMismatchedMarkersGiveAnEmptyFile) {
+    const std::string cases[] = {
+        DetailPage(kLeft + kArticle),           // no right marker
+        DetailPage(kRight + kArticle + kLeft),  // right marker only before left
+        DetailPage("<div class=\"ALERT alert-info\" role=\"alert\">\r" + kArticle + kRight),
+        DetailPage("<div class=\"alert alert-info\" role=\"alert\">\n" + kArticle + kRight),
+        DetailPage(kLeft + kArticle + "<div class=\"col-md-6 artleft\">\r"),  // no space
+        std::string(),                                                        // request failed
+    };
+    Select(0);
+    for (const std::string& page : cases) {
+        services.pages[kSite + "/rpt/11"] = TextToBytes(page);
+        window.OpenTipDetail();
+        EXPECT_EQ(WrittenFile(), "") << page;
+    }
+}
+
+TEST_F(DetailTest, WithoutASelectionTheAddressEndsInTheBarePath) {
+    List()->clearSelection();
+    window.OpenTipDetail();
+    EXPECT_EQ(services.readUrls.back(), kSite + "/rpt/");
+    EXPECT_EQ(WrittenFile(), "");
+    EXPECT_NE(window.OpenDetailWindow(), nullptr);
+}
+
+TEST_F(DetailTest, ASecondDoubleClickRewritesTheFileAndRaisesTheOpenWindowWithoutReloading) {
+    services.pages[kSite + "/rpt/11"] = TextToBytes(DetailPage(kLeft + "one" + kRight));
+    services.pages[kSite + "/rpt/12"] = TextToBytes(DetailPage(kLeft + "two" + kRight));
+    Select(0);
+    window.OpenTipDetail();
+    DetailWindow* first = window.OpenDetailWindow();
+    first->showMinimized();
+    Select(1);
+    window.OpenTipDetail();
+    EXPECT_EQ(WrittenFile(), "two");
+    EXPECT_EQ(window.OpenDetailWindow(), first);
+    EXPECT_FALSE(first->isMinimized());
+    EXPECT_EQ(services.browsersCreated, 1);
+    EXPECT_EQ(services.browserAddresses.size(), 1u);
+
+    first->close();  // deletes itself
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(window.OpenDetailWindow(), nullptr);
+    window.OpenTipDetail();
+    EXPECT_EQ(services.browsersCreated, 2);
+    EXPECT_EQ(services.browserAddresses.size(), 2u);
+}
+
+TEST_F(DetailTest, AFailedWriteIsIgnoredAndTheWindowStillOpens) {
+    services.failWrites = true;
+    Select(0);
+    window.OpenTipDetail();
+    EXPECT_TRUE(services.writtenFiles.empty());
+    EXPECT_TRUE(services.messages.isEmpty());
+    EXPECT_NE(window.OpenDetailWindow(), nullptr);
+}
+
+TEST_F(DetailTest, TheWindowHasItsSizeAFixedBrowserAndClosesOnEscape) {
+    Select(0);
+    window.OpenTipDetail();
+    DetailWindow* detail = window.OpenDetailWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(detail));
+    EXPECT_EQ(detail->size(), QSize(1920, 1080));
+    QWidget* browser = detail->findChild<QWidget*>(QStringLiteral("超文本浏览框1"));
+    ASSERT_NE(browser, nullptr);
+    detail->resize(800, 600);
+    EXPECT_EQ(browser->geometry(), QRect(0, 0, 1920, 1080));
+    EXPECT_TRUE(detail->windowTitle().trimmed().remove(QChar(0x200B)).isEmpty());
+    QTest::keyClick(detail, Qt::Key_Escape);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(window.OpenDetailWindow(), nullptr);
+}
+
+TEST_F(DetailTest, InTheRootDirectoryTheFileNameIsJoinedWithOneSeparator) {
+    SetRunDirectory("/");
+    Select(0);
+    window.OpenTipDetail();
+    EXPECT_EQ(services.writtenFiles.count("/\xC4\xDA\xC8\xDD\xD2\xB3.html"), 1u);
+}
+
+}  // namespace
+}  // namespace zorvane
