@@ -6,6 +6,7 @@
 #include <string>
 
 #include "app/browser_control.h"
+#include "platform/http_request_object.h"
 #include "text/bytes.h"
 
 namespace zorvane {
@@ -19,6 +20,19 @@ class AppServices {
 
     // The plain URL reader: the body whatever the status, empty bytes on any failure.
     virtual Bytes ReadUrl(const std::string& url) = 0;
+
+    // The general request routine with every argument but the URL left out: a GET with
+    // its default headers, the engine's own cookie store, redirects followed.
+    virtual Bytes RequestPage(const std::string& url) = 0;
+
+    // Creates the request objects of the second request routine (the clock's).
+    virtual platform::HttpRequestFactory RequestObjectFactory() = 0;
+
+    // Hands a link to the desktop, which opens it with the program registered for it.
+    virtual void OpenLink(const std::string& link) = 0;
+
+    // Ends the process at once with the code: no window is shown, no handler runs.
+    virtual void ExitProgram(int code) = 0;
 
     // A message box titled "信息：" with one OK button; returns when it is closed.
     virtual void ShowMessage(const QString& text) = 0;

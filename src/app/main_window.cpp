@@ -13,6 +13,7 @@
 #include <QTimer>
 
 #include "app/app_texts.h"
+#include "app/update_check.h"
 
 namespace zorvane {
 namespace {
@@ -126,10 +127,15 @@ void MainWindow::BuildStatusBar() {
 void MainWindow::BuildMenu() {
     QMenu* menu = menuBar()->addMenu(texts::kMenu);
     menu->setObjectName(QStringLiteral("菜单"));
-    for (const QString& command :
-         {texts::kMenuCheckUpdate, texts::kMenuWebsite, texts::kMenuContact}) {
-        menu->addAction(command)->setObjectName(command);
+    QAction* checkUpdate = menu->addAction(texts::kMenuCheckUpdate);
+    QAction* website = menu->addAction(texts::kMenuWebsite);
+    QAction* contact = menu->addAction(texts::kMenuContact);
+    for (QAction* action : {checkUpdate, website, contact}) {
+        action->setObjectName(action->text());
     }
+    connect(checkUpdate, &QAction::triggered, this, [this] { CheckForUpdate(); });
+    connect(website, &QAction::triggered, this, [this] { OpenLink(MakerSite()); });
+    connect(contact, &QAction::triggered, this, [this] { OpenLink(ContactLink()); });
 }
 
 void MainWindow::StartTimers() {
@@ -140,6 +146,7 @@ void MainWindow::StartTimers() {
     时钟_北京时间 = new QTimer(this);
     时钟_北京时间->setObjectName(QStringLiteral("时钟_北京时间"));
     时钟_北京时间->setInterval(1000);
+    connect(时钟_北京时间, &QTimer::timeout, this, &MainWindow::OnClockTick);
     时钟1->start();
     时钟_北京时间->start();
 }

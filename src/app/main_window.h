@@ -38,6 +38,8 @@ class MainWindow : public QMainWindow {
     void CheckNewestTip();
     void OnAlertSwitch();
     void OpenTipDetail();
+    bool CheckForUpdate();
+    void OnClockTick();
     DetailWindow* OpenDetailWindow() const { return detailWindow; }
 
     const std::string& NewestTip() const { return newestTip; }
@@ -54,6 +56,8 @@ class MainWindow : public QMainWindow {
     void BuildList(QWidget* client);
     void BuildStatusBar();
     void BuildMenu();
+    std::string FetchPageText(const std::string& url);
+    void OpenLink(const std::string& link);
     void StartTimers();
     void FitOuterSize();
     std::string PageCaption() const;

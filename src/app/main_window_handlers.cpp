@@ -12,6 +12,9 @@
 namespace zorvane {
 
 bool MainWindow::RunCreationHandler() {
+    if (!CheckForUpdate()) {
+        return false;
+    }
     services.ShowMessage(texts::kStartupNotice);
     LoadTipPage();
     return true;

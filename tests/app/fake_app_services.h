@@ -47,6 +47,22 @@ class FakeAppServices : public AppServices {
     std::vector<std::string> browserAddresses;
     int browsersCreated = 0;
 
+    // The general request routine and the clock's request objects.
+    std::map<std::string, Bytes> requestPages;
+    std::vector<std::string> requestedUrls;
+    platform::HttpRequestFactory requestFactory = [] { return platform::HttpRequestRef(); };
+    std::vector<std::string> openedLinks;
+    std::vector<int> exitCodes;
+
+    Bytes RequestPage(const std::string& url) override {
+        requestedUrls.push_back(url);
+        auto it = requestPages.find(url);
+        return it == requestPages.end() ? Bytes{} : it->second;
+    }
+    platform::HttpRequestFactory RequestObjectFactory() override { return requestFactory; }
+    void OpenLink(const std::string& link) override { openedLinks.push_back(link); }
+    void ExitProgram(int code) override { exitCodes.push_back(code); }
+
     Bytes ReadUrl(const std::string& url) override {
         readUrls.push_back(url);
         auto it = pages.find(url);

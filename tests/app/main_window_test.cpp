@@ -112,9 +112,11 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(MainWindowTest, StartupMessageComesBeforeTheWindowIsVisible) {
     bool visibleAtMessage = true;
     services.onMessage = [&](const QString&) { visibleAtMessage = window.isVisible(); };
+    services.requestPages[endpoints::kVersionNoteUrl] = TextToBytes("【版本:1.2】");
     ASSERT_TRUE(window.RunCreationHandler());
     EXPECT_EQ(services.messages,
-              QStringList{QStringLiteral("由于采集网络问题，有时候打开缓慢，请耐心等待即可！")});
+              (QStringList{QStringLiteral("是最新版本"),
+                           QStringLiteral("由于采集网络问题，有时候打开缓慢，请耐心等待即可！")}));
     EXPECT_FALSE(visibleAtMessage);
     EXPECT_EQ(services.readUrls, std::vector<std::string>{kSite + "/rptlist"});
 }

@@ -2,14 +2,21 @@
 
 #include <QAudioOutput>
 #include <QBuffer>
+#include <QDesktopServices>
 #include <QFile>
 #include <QMediaPlayer>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QSystemTrayIcon>
+#include <QUrl>
+#include <cstdio>
+#include <cstdlib>
 
+#include "app/ansi_text.h"
 #include "app/app_texts.h"
 #include "app/run_directory.h"
+#include "net/inet/web_request.h"
+#include "platform/curl_http_request_object.h"
 #include "platform/qt/web_browser_control.h"
 #include "platform/url_reader.h"
 
@@ -36,6 +43,25 @@ QtAppServices::~QtAppServices() = default;
 
 Bytes QtAppServices::ReadUrl(const std::string& url) {
     return platform::ReadUrl(url);
+}
+
+Bytes QtAppServices::RequestPage(const std::string& url) {
+    return WebRequest(url);
+}
+
+platform::HttpRequestFactory QtAppServices::RequestObjectFactory() {
+    return CurlHttpRequestFactory();
+}
+
+void QtAppServices::OpenLink(const std::string& link) {
+    QDesktopServices::openUrl(QUrl(AnsiToQString(link)));
+}
+
+// Nothing of the program needs tearing down here, and running the toolkit's destructors
+// from inside a handler would let other handlers run.
+void QtAppServices::ExitProgram(int code) {
+    std::fflush(nullptr);
+    std::_Exit(code);
 }
 
 void QtAppServices::ShowMessage(const QString& text) {

@@ -16,6 +16,10 @@ class QtAppServices : public AppServices {
     ~QtAppServices() override;
 
     Bytes ReadUrl(const std::string& url) override;
+    Bytes RequestPage(const std::string& url) override;
+    platform::HttpRequestFactory RequestObjectFactory() override;
+    void OpenLink(const std::string& link) override;
+    void ExitProgram(int code) override;
     void ShowMessage(const QString& text) override;
     bool WriteFile(const std::string& path, const Bytes& bytes) override;
     void PlayAlertClip() override;

@@ -1,0 +1,16 @@
+#pragma once
+
+#include <string>
+
+namespace zorvane {
+
+// The newest version text of a version note page (UTF-8 text): the code page 936 text
+// inside its first "【" … "】" pair, empty when there is none.
+std::string PublishedVersion(const std::string& noteText);
+
+std::string VersionNoteUrl();
+std::string MakerSite();
+// The messenger's add-contact link for the maker's account.
+std::string ContactLink();
+
+}  // namespace zorvane
