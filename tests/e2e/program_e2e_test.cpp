@@ -2,9 +2,13 @@
 
 #include <QImage>
 #include <algorithm>
+#include <cstdio>
+#include <fstream>
+#include <regex>
 #include <sstream>
 #include <thread>
 
+#include "app/tip_detail.h"
 #include "child_process.h"
 #include "demo-site/demo_site.h"
 #include "demo-site/http_server.h"
@@ -32,7 +36,9 @@ std::string ProgramPath() {
 // The real program under Xvfb against the demo site, driven the way a person would.
 class ProgramTest : public ::testing::Test {
   protected:
-    demo::HttpServer site{demo::DemoSite(), demo::ServerOptions{SitePort()}};
+    // A fixed clock keeps the newest tip where the test expects it.
+    demo::DemoSite tips{[] { return std::chrono::system_clock::time_point(1765500000s); }};
+    demo::HttpServer site{tips, demo::ServerOptions{SitePort()}};
     std::unique_ptr<ChildProcess> program;
 
     void Start() {
@@ -56,6 +62,13 @@ class ProgramTest : public ::testing::Test {
             std::this_thread::sleep_for(200ms);
         }
         return false;
+    }
+
+    std::string MainWindowId() {
+        std::istringstream windows(testing::FindWindows(kMainTitle));
+        std::string id;
+        windows >> id;
+        return id;
     }
 
     void SaveScreenshot(const std::string& name) {
@@ -83,11 +96,65 @@ TEST_F(ProgramTest, ShowsTheListFromTheDemoSiteAndEndsWithZeroOnEscape) {
     std::this_thread::sleep_for(500ms);  // let the list paint
     SaveScreenshot("e2e-main-window.png");
 
-    std::istringstream windows(testing::FindWindows(kMainTitle));
-    std::string id;
-    windows >> id;
-    testing::PressKey(id, "Escape");
+    testing::PressKey(MainWindowId(), "Escape");
     EXPECT_EQ(program->WaitForExit(20s), 0);
+}
+
+std::string FirstTipId(const demo::DemoSite& tips) {
+    demo::RecordedRequest request;
+    request.method = "GET";
+    request.target = "/rptlist";
+    std::smatch found;
+    std::string page = tips(request);
+    std::regex_search(page, found, std::regex("<a href=\"/rpt/(\\d+)\""));
+    return found[1];
+}
+
+std::string FileBytes(const std::string& path) {
+    std::ifstream file(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(file), {});
+}
+
+TEST_F(ProgramTest, DoubleClickingTheFirstTipShowsItsArticle) {
+    std::string detailFile = std::string(ZORVANE_BINARY_DIR) + "/src/内容页.html";
+    std::remove(detailFile.c_str());
+    Start();
+    ASSERT_TRUE(AnswerMessagesUntilMainWindow(60s));
+    std::string id = FirstTipId(tips);
+    ASSERT_FALSE(id.empty());
+
+    std::string geometry =
+        testing::RunCommand("DISPLAY=" + testing::TestDisplay() +
+                            " xdotool getwindowgeometry --shell " + MainWindowId());
+    std::smatch x, y;
+    ASSERT_TRUE(std::regex_search(geometry, x, std::regex("X=(\\d+)")));
+    ASSERT_TRUE(std::regex_search(geometry, y, std::regex("Y=(\\d+)")));
+    // The first row lies under the menu bar and the column header.
+    std::string click = "DISPLAY=" + testing::TestDisplay() + " xdotool mousemove " +
+                        std::to_string(std::stoi(x[1]) + 150) + " " +
+                        std::to_string(std::stoi(y[1]) + 52) + " click --repeat 2 --delay 80 1";
+    testing::RunCommand(click);
+
+    auto seen = [&] {
+        auto requests = site.Requests();
+        return std::any_of(requests.begin(), requests.end(), [&](const demo::RecordedRequest& r) {
+            return r.target == "/rpt/" + id;
+        });
+    };
+    for (int i = 0; i < 100 && !seen(); ++i) {
+        std::this_thread::sleep_for(100ms);
+    }
+    ASSERT_TRUE(seen()) << "the demo site saw no /rpt/" << id;
+
+    demo::RecordedRequest detail;
+    detail.method = "GET";
+    detail.target = "/rpt/" + id;
+    std::string page = tips(detail);
+    std::string body = page.substr(page.find("\r\n\r\n") + 4);
+    std::this_thread::sleep_for(4s);  // let the browser engine start and paint
+    EXPECT_EQ(FileBytes(detailFile), CutDetailFragment(TextToBytes(body)));
+    EXPECT_FALSE(FileBytes(detailFile).empty());
+    SaveScreenshot("e2e-detail-window.png");
 }
 
 }  // namespace

@@ -43,6 +43,10 @@ class XSession : public ::testing::Environment {
         ASSERT_FALSE(Display().empty()) << "no Xvfb display could be started";
         setenv("DISPLAY", Display().c_str(), 1);
         setenv("QT_QPA_PLATFORM", "xcb", 1);
+        if (geteuid() == 0) {
+            setenv("QTWEBENGINE_DISABLE_SANDBOX", "1", 1);
+        }
+        QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
         static int argc = 1;
         static char name[] = "test_e2e";
         static char* argv[] = {name, nullptr};
