@@ -6,6 +6,7 @@
 
 #include "app/main_window.h"
 #include "app/program_font.h"
+#include "app/resources.h"
 #include "app/run_directory.h"
 #include "platform/com_library.h"
 #include "platform/qt/qt_app_services.h"
@@ -28,6 +29,7 @@ int RunProgram(int argc, char** argv) {
     QApplication app(argc, argv);
     platform::ComScope componentLibrary;
     InitialiseRunDirectory();
+    InitialiseResources();
     QApplication::setStyle(QStringLiteral("Fusion"));
     QApplication::setFont(ProgramFont());
 
