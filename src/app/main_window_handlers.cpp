@@ -2,6 +2,7 @@
 #include <QLabel>
 #include <QScreen>
 #include <QTableWidget>
+#include <charconv>
 
 #include "app/ansi_text.h"
 #include "app/app_services.h"
@@ -10,6 +11,17 @@
 #include "app/tip_page.h"
 
 namespace zorvane {
+namespace {
+
+// The caption always holds 1 to 99; anything else would count as page 1.
+int PageNumber(const std::string& caption) {
+    int number = 1;
+    auto [end, error] = std::from_chars(caption.data(), caption.data() + caption.size(), number);
+    bool whole = error == std::errc() && end == caption.data() + caption.size();
+    return whole && number >= 1 && number <= 99 ? number : 1;
+}
+
+}  // namespace
 
 bool MainWindow::RunCreationHandler() {
     if (!CheckForUpdate()) {
@@ -48,7 +60,7 @@ void MainWindow::OnNextPage() {
         services.ShowMessage(texts::kNoMorePages);
         return;
     }
-    SetPageCaption(std::to_string(std::stoi(caption) + 1));
+    SetPageCaption(std::to_string(PageNumber(caption) + 1));
     LoadTipPage();
 }
 
@@ -58,7 +70,7 @@ void MainWindow::OnPreviousPage() {
         services.ShowMessage(texts::kFirstPage);
         return;
     }
-    SetPageCaption(std::to_string(std::stoi(caption) - 1));
+    SetPageCaption(std::to_string(PageNumber(caption) - 1));
     LoadTipPage();
 }
 
