@@ -20,6 +20,44 @@ PCRE2_SPTR Units(std::u16string_view text) {
     return reinterpret_cast<PCRE2_SPTR>(text.empty() ? kEmpty : text.data());
 }
 
+// A quantified anchor stays bare so that the pattern is still rejected.
+bool IsQuantifierAt(std::u16string_view pattern, size_t at) {
+    return at < pattern.size() &&
+           std::u16string_view(u"*+?{").find(pattern[at]) != std::u16string_view::npos;
+}
+
+// In multiline mode the script engines' line anchors also stand next to a carriage return,
+// while the dot still matches one. The engine knows only one newline convention for both,
+// so each anchor outside a character class gets the carriage return added as an
+// alternative. The unit after a backslash is never an anchor.
+std::u16string AnchorsAtCarriageReturns(std::u16string_view pattern) {
+    std::u16string out;
+    out.reserve(pattern.size() + 16);
+    bool inClass = false;
+    for (size_t at = 0; at < pattern.size(); ++at) {
+        char16_t c = pattern[at];
+        if (c == u'\\' && at + 1 < pattern.size()) {
+            out += c;
+            out += pattern[++at];
+        } else if (inClass) {
+            inClass = c != u']';
+            out += c;
+        } else if (c == u'[') {
+            inClass = true;
+            out += c;
+            // A "^" opening the class negates it; a "]" right after it closes an empty class.
+            if (at + 1 < pattern.size() && pattern[at + 1] == u'^') {
+                out += pattern[++at];
+            }
+        } else if ((c == u'^' || c == u'$') && !IsQuantifierAt(pattern, at + 1)) {
+            out += c == u'^' ? u"(?:^|(?<=\\r))" : u"(?:$|(?=\\r))";
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
 uint32_t CompileOptions(const RegexSettings& settings) {
     // ALT_BSUX: \uhhhh, \xhh; an empty class matches nothing; a reference to a group that
     // has not matched matches the empty text; $ without multiline only at the very end.
@@ -29,7 +67,8 @@ uint32_t CompileOptions(const RegexSettings& settings) {
         options |= PCRE2_CASELESS;
     }
     if (settings.multiline) {
-        options |= PCRE2_MULTILINE;
+        // ALT_CIRCUMFLEX: "^" also matches after a line feed that ends the subject.
+        options |= PCRE2_MULTILINE | PCRE2_ALT_CIRCUMFLEX;
     }
     return options;
 }
@@ -115,7 +154,8 @@ RegexEngine::RegexEngine(std::u16string pattern, RegexSettings settings)
     pcre2_set_newline(context, PCRE2_NEWLINE_LF);
     int error = 0;
     PCRE2_SIZE errorOffset = 0;
-    pcre2_code* code = pcre2_compile(Units(pattern_), pattern_.size(), CompileOptions(settings_),
+    std::u16string compiled = settings_.multiline ? AnchorsAtCarriageReturns(pattern_) : pattern_;
+    pcre2_code* code = pcre2_compile(Units(compiled), compiled.size(), CompileOptions(settings_),
                                      &error, &errorOffset, context);
     pcre2_compile_context_free(context);
     if (code == nullptr) {

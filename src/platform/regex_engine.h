@@ -8,8 +8,8 @@
 
 // The regular-expression engine behind RegexObject. It works on UTF-16 code units (not
 // characters) with an ECMAScript-like dialect: \d \w \s \b are ASCII classes, \uhhhh and
-// \xhh are code units, the dot matches anything but a line feed, and an empty match moves
-// the next search on by one unit.
+// \xhh are code units, the dot matches anything but a line feed, multiline "^" and "$" stand
+// at line feeds and carriage returns, and an empty match moves the next search on by one unit.
 namespace zorvane::platform {
 
 struct RegexSettings {

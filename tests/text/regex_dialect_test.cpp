@@ -33,7 +33,7 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         DialectCase{"DotStopsAtLineFeed", "a.b", "a\nb", 0, ""},
         DialectCase{"DotTakesCarriageReturn", "a.b", "a\rb", 1, "a\rb"},
-        DialectCase{"DollarAtLineFeedOnly", "x$", "x\r\nx\nx", 2, "x"},
+        DialectCase{"DollarBeforeEitherLineBreak", "x$", "x\r\nx\nx", 3, "x"},
         DialectCase{"UnicodeEscape", "\\u4E2D+", "a" + kZhong + kZhong, 1, kZhong + kZhong},
         DialectCase{"HexEscape", "\\x41\\x4", "A\x04 Ax4", 1, "Ax4"},
         DialectCase{"ControlEscape", "a\\cJb", "a\nb", 1, "a\nb"},
@@ -55,6 +55,44 @@ TEST(RegexDialectTest, EmptyMatchesAtEveryUnit) {
     ASSERT_TRUE(regex.Create("a*", "baac"));
     EXPECT_EQ(regex.ReplaceMatches("-"), "-b--c-");
     EXPECT_EQ(regex.MatchText(2, nullptr, false), "aa");
+}
+
+struct AnchorCase {
+    const char* name;
+    std::string pattern;
+    std::string subject;
+    bool multiline;
+    std::string replaced;  // every match replaced with "#"
+};
+
+class RegexAnchorTest : public testing::TestWithParam<AnchorCase> {};
+
+// With multiline on, "^" and "$" stand at line feeds and at carriage returns alike, while
+// the dot still takes a carriage return.
+TEST_P(RegexAnchorTest, AnchorsAtLineBreaks) {
+    const AnchorCase& c = GetParam();
+    RegexObject regex;
+    ASSERT_TRUE(regex.Create(c.pattern, c.subject, {}, c.multiline));
+    EXPECT_EQ(regex.ReplaceMatches("#"), c.replaced);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, RegexAnchorTest,
+    testing::Values(AnchorCase{"CaretAfterCarriageReturn", "^x", "a\rx", true, "a\r#"},
+                    AnchorCase{"CaretAtEveryLineStart", "^", "a\r\nb\n", true, "#a\r#\n#b\n#"},
+                    AnchorCase{"DollarAtEveryLineEnd", "$", "a\r\nb", true, "a#\r#\nb#"},
+                    AnchorCase{"AnchorsInsideAGroup", "(^|;)x", "x\rx;x", true, "#\r##"},
+                    AnchorCase{"EscapedAndClassAnchorsAreLiteral", "\\^[$^]\\$", "a\r^$$", true,
+                               "a\r#"},
+                    AnchorCase{"NegatedClassThenCaret", "[^]^", "a\r^", true, "a#^"},
+                    AnchorCase{"OffOnlyAtTheEnds", "^x|x$", "x\rx\r\nx", false, "#\rx\r\n#"},
+                    AnchorCase{"DotStillTakesCarriageReturn", "^.+$", "ab\r\ncd", true, "#\n#"}),
+    [](const testing::TestParamInfo<AnchorCase>& info) { return info.param.name; });
+
+TEST(RegexAnchorTest, QuantifiedAnchorIsRejected) {
+    RegexObject regex;
+    EXPECT_FALSE(regex.Create("^*a", "a"));
+    EXPECT_FALSE(regex.Create("a$+", "a", {}, false));
 }
 
 struct ReplaceCase {
