@@ -64,6 +64,8 @@ INSTANTIATE_TEST_SUITE_P(
         BetweenCase{"StartSkipsFirstPair", "[a][b]", "[", "]", 4, false, "b"},
         BetweenCase{"StartPastEnd", "[a][b]", "[", "]", 7, false, ""},
         BetweenCase{"EmptyLeftStartsAtTextStart", "abc]d", "", "]", {}, false, "abc"},
+        BetweenCase{"EmptyLeftIgnoresStartPosition", "ab]c]d", "", "]", 4, false, "ab"},
+        BetweenCase{"EmptyLeftPastEnd", "abc]", "", "]", 5, false, ""},
         BetweenCase{"EmptyRightGivesNothing", "a[bc", "[", "", {}, false, ""},
         BetweenCase{"CaseMattersByDefault", "<DIV>x</DIV>", "<div>", "</div>", {}, false, ""},
         BetweenCase{"IgnoreCaseFoldsAscii", "<DIV>x</dIv>", "<div>", "</DIV>", {}, true, "x"},

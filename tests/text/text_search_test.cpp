@@ -40,6 +40,9 @@ INSTANTIATE_TEST_SUITE_P(
                     FindCase{"PairsAcrossCharacters", "a\xD6\xD0\xCE\xC4", "\xD0\xCE", 1, false,
                              -1},
                     FindCase{"DanglingLeadEndsSearch", "ab\xD6", "\xD6", 1, false, -1},
+                    FindCase{"DanglingLeadEndsSearchIgnoringCase", "ab\xD6", "\xD6", 1, true, -1},
+                    FindCase{"ByteEightyLeads", "\x80\x5C\\", "\\", 1, false, 3},
+                    FindCase{"ByteSevenFFDoesNotLead", "\x7F\x5C", "\\", 1, false, 2},
                     FindCase{"CaseMatters", "ABC", "b", 1, false, -1},
                     FindCase{"IgnoreCaseAsciiOnly", "xABC", "abc", 1, true, 2},
                     // 0xC1/0xE1 are not letters here, so no folding between them.
