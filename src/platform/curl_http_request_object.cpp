@@ -222,7 +222,8 @@ bool IsUrlUsable(const std::string& url) {
 
 class CurlHttpRequestObject final : public HttpRequestObject {
   public:
-    explicit CurlHttpRequestObject(ConnectionReuse reuse) : reuse_(reuse) {}
+    CurlHttpRequestObject(ConnectionReuse reuse, std::chrono::milliseconds wholeExchangeFloor)
+        : reuse_(reuse), wholeExchangeFloor_(wholeExchangeFloor) {}
 
     bool SetTimeouts(int resolveMs, int connectMs, int sendMs, int receiveMs) override {
         limits_ = {std::max(resolveMs, 0), std::max(connectMs, 0), std::max(sendMs, 0),
@@ -310,6 +311,7 @@ class CurlHttpRequestObject final : public HttpRequestObject {
     void SetHeaders(CURL* easy, bool withBody, HeaderList& server, HeaderList& proxy) const;
 
     ConnectionReuse reuse_;
+    std::chrono::milliseconds wholeExchangeFloor_;
     Limits limits_;
     std::string proxy_;
     std::string verb_;
@@ -362,6 +364,10 @@ void CurlHttpRequestObject::SetConnection(CURL* easy) const {
         long long connectMs = static_cast<long long>(limits_.connectMs) + limits_.resolveMs;
         curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(connectMs));
     }
+    long long phasesMs = static_cast<long long>(limits_.resolveMs) + limits_.connectMs +
+                         limits_.sendMs + limits_.receiveMs;
+    long long wholeMs = std::max<long long>(phasesMs, wholeExchangeFloor_.count());
+    curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, static_cast<long>(wholeMs));
     if (reuse_ == ConnectionReuse::kShared) {
         curl_easy_setopt(easy, CURLOPT_SHARE, SharedConnections::Handle());
     } else {
@@ -430,8 +436,9 @@ bool CurlHttpRequestObject::Perform(const char* body, size_t size) {
 
 }  // namespace
 
-HttpRequestRef CreateCurlHttpRequestObject(ConnectionReuse reuse) {
-    return std::make_shared<CurlHttpRequestObject>(reuse);
+HttpRequestRef CreateCurlHttpRequestObject(ConnectionReuse reuse,
+                                           std::chrono::milliseconds wholeExchangeFloor) {
+    return std::make_shared<CurlHttpRequestObject>(reuse, wholeExchangeFloor);
 }
 
 HttpRequestFactory CurlHttpRequestFactory(ConnectionReuse reuse) {
