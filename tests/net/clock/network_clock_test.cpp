@@ -113,6 +113,9 @@ TEST_F(NetworkClock, ShowsTheDateHeaderPlusEightHours) {
     EXPECT_EQ(LabelFor("Date: Tue, 31 Dec 2019 20:00:00 GMT\r\n"),
               "2020" + Y + "1" + Mo + "1" + D + "4" + H);
     EXPECT_EQ(LabelFor("Date: Sat, 01 Jun 2019 16:00:00 GMT\r\n"), "2019" + Y + "6" + Mo + "2" + D);
+    // The date text starts right after the colon, with or without a space there.
+    EXPECT_EQ(LabelFor("Date:Sat, 01 Jun 2019 03:47:42 GMT\r\n"),
+              "2019" + Y + "6" + Mo + "1" + D + "11" + H + "47" + Mi + "42" + S);
 }
 
 TEST_F(NetworkClock, MissingOrMisspelledDateHeaderGivesTheEarliestDatePlusEightHours) {

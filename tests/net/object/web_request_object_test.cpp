@@ -84,6 +84,34 @@ TEST_F(WebRequestObjectFake, OutArgumentsReceiveTheResponse) {
               "User-Agent: Mozilla/4.0 (compatible; MSIE 9.0; Windows NT 6.1)");
 }
 
+TEST_F(WebRequestObjectFake, EveryOptionTakesItsPlaceInTheCallSequence) {
+    std::string sendCookies = "Cookie: s=1", extraHeaders = "x-a: 1";
+    WebRequestObjectArgs args;
+    args.method = 1;
+    args.postText = "ignored";
+    args.sendCookies = &sendCookies;
+    args.extraHeaders = &extraHeaders;
+    args.noRedirect = true;
+    args.postBytes = Bytes{'B'};
+    args.proxy = "127.0.0.1:8888";
+    args.timeoutSeconds = 2;
+    args.proxyUser = "u";
+    args.proxyPassword = "p";
+    Run(args);
+
+    EXPECT_THAT(
+        Calls(),
+        ElementsAre(
+            "SetTimeouts(2000, 2000, 2000, 2000)", "SetProxy(2, 127.0.0.1:8888)",
+            "Open(POST, http://127.0.0.1:8765/, false)", "SetOption(6, 0)", "SetOption(4, 13056)",
+            "SetRequestHeader(Proxy-Authorization, Basic dTpw)", "SetRequestHeader(Cookie,  s=1)",
+            "SetRequestHeader(X-A, 1)", "SetRequestHeader(Accept, */*)",
+            "SetRequestHeader(Referer, http://127.0.0.1:8765/)",
+            "SetRequestHeader(Accept-Language, zh-cn)", kAgentCall,
+            "SetRequestHeader(Content-Type, application/x-www-form-urlencoded)", "Send(bytes: B)",
+            "ResponseBody", "GetAllResponseHeaders", "Status", "StatusText"));
+}
+
 struct MethodCase {
     int method;
     std::string verb;
@@ -156,6 +184,14 @@ TEST_F(WebRequestObjectFake, DefaultLinesAreSearchedAnywhereIgnoringCase) {
                 ElementsAre("SetRequestHeader(X-Accept, 1)", "SetRequestHeader(Referer, r)",
                             "SetRequestHeader(X-User-Agent, u)",
                             "SetRequestHeader(Accept-Language, zh-cn)"));
+}
+
+TEST_F(WebRequestObjectFake, EachDefaultCheckSeesTheLinesAddedBeforeIt) {
+    // The Referer line added first carries the URL, which holds the next search text.
+    const std::string url = "http://127.0.0.1:8765/?accept-language:x";
+    Run({}, url);
+    EXPECT_THAT(HeaderCalls(), ElementsAre("SetRequestHeader(Accept, */*)",
+                                           "SetRequestHeader(Referer, " + url + ")", kAgentCall));
 }
 
 TEST_F(WebRequestObjectFake, CompletionWithoutNormalisingKeepsTheLeadingEmptyLine) {
