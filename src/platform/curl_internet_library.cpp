@@ -190,7 +190,14 @@ struct HopResult {
     std::string redirectUrl;
     size_t maxBodyBytes = 0;
     size_t maxHeaderBytes = 0;
+    bool stopAfterHeaders = false;  // the answer to a HEAD sent with a body
+    bool stoppedAfterHeaders = false;
 };
+
+bool IsInterimBlock(std::string_view block) {
+    size_t space = block.find(' ');
+    return space != std::string_view::npos && space + 1 < block.size() && block[space + 1] == '1';
+}
 
 size_t OnHeader(char* data, size_t size, size_t count, void* context) {
     auto* result = static_cast<HopResult*>(context);
@@ -208,6 +215,11 @@ size_t OnHeader(char* data, size_t size, size_t count, void* context) {
     }
     result->headerBlock.append(line).append("\r\n");
     result->headersComplete = line.empty();
+    if (result->headersComplete && result->stopAfterHeaders &&
+        !IsInterimBlock(result->headerBlock)) {
+        result->stoppedAfterHeaders = true;
+        return 0;
+    }
     return result->headerBlock.size() > result->maxHeaderBytes ? 0 : size * count;
 }
 
@@ -348,7 +360,7 @@ struct CurlInternetLibrary::State {
         return found->second;
     }
 
-    HopResult Perform(const Request& request, const Hop& hop);
+    HopResult Perform(const Request& request, const Hop& hop, std::chrono::milliseconds timeLeft);
     void SetProxy(CURL* easy, const Request& request, const std::string& url);
     bool SendAll(Request& request, Hop hop);
 };
@@ -363,8 +375,10 @@ void UnlockShare(CURL*, curl_lock_data data, void* context) {
     static_cast<std::array<std::mutex, CURL_LOCK_DATA_LAST>*>(context)->at(data).unlock();
 }
 
+// A HEAD that carries a body is sent as a POST under the name HEAD: curl's own HEAD never
+// sends a body. Its answer has no body either, so the header callback ends that transfer.
 void SetMethod(CURL* easy, const Hop& hop) {
-    if (hop.verb == "HEAD") {
+    if (hop.verb == "HEAD" && hop.body.empty()) {
         curl_easy_setopt(easy, CURLOPT_NOBODY, 1L);
         return;
     }
@@ -403,10 +417,12 @@ void CurlInternetLibrary::State::SetProxy(CURL* easy, const Request& request,
     curl_easy_setopt(easy, CURLOPT_SUPPRESS_CONNECT_HEADERS, 1L);
 }
 
-HopResult CurlInternetLibrary::State::Perform(const Request& request, const Hop& hop) {
+HopResult CurlInternetLibrary::State::Perform(const Request& request, const Hop& hop,
+                                              std::chrono::milliseconds timeLeft) {
     HopResult result;
     result.maxBodyBytes = limits.maxBodyBytes;
     result.maxHeaderBytes = limits.maxHeaderBytes;
+    result.stopAfterHeaders = hop.verb == "HEAD" && !hop.body.empty();
     CURL* easy = curl_easy_init();
     if (!easy) {
         result.code = CURLE_OUT_OF_MEMORY;
@@ -420,7 +436,7 @@ HopResult CurlInternetLibrary::State::Perform(const Request& request, const Hop&
     curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS,
                      static_cast<long>(limits.connectTimeout.count()));
-    curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, static_cast<long>(limits.hopTimeout.count()));
+    curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, static_cast<long>(timeLeft.count()));
     curl_easy_setopt(easy, CURLOPT_LOW_SPEED_LIMIT, 1L);
     curl_easy_setopt(easy, CURLOPT_LOW_SPEED_TIME, static_cast<long>(limits.stallTimeout.count()));
     curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
@@ -543,15 +559,21 @@ std::optional<Hop> NextHop(const Hop& hop, const HopResult& result, std::uint32_
 
 }  // namespace
 
+// One time limit covers the request and every redirect it leads to.
 bool CurlInternetLibrary::State::SendAll(Request& request, Hop hop) {
+    using Clock = std::chrono::steady_clock;
+    Clock::time_point deadline = Clock::now() + limits.exchangeTimeout;
     for (int redirects = 0;; ++redirects) {
-        HopResult result = Perform(request, hop);
+        auto timeLeft =
+            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
+        HopResult result = Perform(request, hop, std::max(timeLeft, std::chrono::milliseconds(1)));
         if (result.code != CURLE_OK && !result.headersComplete) {
             return false;
         }
         std::optional<Hop> next;
-        if (!(request.flags & kFlagNoAutoRedirect) && redirects < limits.maxRedirects &&
-            result.code == CURLE_OK) {
+        bool complete = result.code == CURLE_OK || result.stoppedAfterHeaders;
+        if (!(request.flags & kFlagNoAutoRedirect) && redirects < limits.maxRedirects && complete &&
+            Clock::now() < deadline) {
             next = NextHop(hop, result, request.flags);
         }
         if (!next) {

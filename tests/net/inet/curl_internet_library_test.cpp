@@ -4,7 +4,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
+#include <thread>
 
 #include "demo-site/http_server.h"
 #include "net/inet/web_request.h"
@@ -119,6 +121,20 @@ TEST(CurlInternetLibraryTest, RedirectChainsStopAfterTenHops) {
     CurlInternetLibrary library;
     EXPECT_EQ(BytesToText(WebRequest(library, loop.BaseUrl() + "/")), "still moving");
     EXPECT_EQ(loop.Requests().size(), 11u);
+}
+
+TEST(CurlInternetLibraryTest, OneTimeLimitCoversTheWholeRedirectChain) {
+    HttpServer slowLoop([](const RecordedRequest&) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(400));
+        return MakeResponse(302, "Found", {"Location: /again"}, "still moving");
+    });
+    platform::CurlLimits limits;
+    limits.exchangeTimeout = std::chrono::milliseconds(1500);
+    CurlInternetLibrary library(limits);
+    auto started = std::chrono::steady_clock::now();
+    WebRequest(library, slowLoop.BaseUrl() + "/");
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(3));
+    EXPECT_LT(slowLoop.Requests().size(), 6u);
 }
 
 TEST(CurlInternetLibraryTest, CallerCookiesStayWithTheSiteTheyWereWrittenFor) {

@@ -105,6 +105,40 @@ TEST_F(WebRequestWireTest, PutSendsNoContentTypeOfItsOwn) {
     EXPECT_THAT(server.Requests()[0].headerLines, Not(Contains(StartsWith("Content-Type"))));
 }
 
+struct VerbCase {
+    int method;
+    const char* verb;
+};
+
+class WebRequestVerbWireTest : public ::testing::TestWithParam<VerbCase> {
+  protected:
+    CurlInternetLibrary library;
+};
+
+// The answer to a HEAD announces a body it does not send; waiting for it would stall.
+TEST_P(WebRequestVerbWireTest, EveryVerbButGetCarriesTheBody) {
+    HttpServer server([](const RecordedRequest& request) {
+        return std::string("HTTP/1.1 200 OK\r\nContent-Length: 5\r\n\r\n") +
+               (request.method == "HEAD" ? "" : "abcde");
+    });
+    std::string responseHeaders;
+    WebRequestArgs args;
+    args.method = GetParam().method;
+    args.postText = "a=1";
+    args.responseHeaders = &responseHeaders;
+    auto started = std::chrono::steady_clock::now();
+    WebRequest(library, server.BaseUrl() + "/v", args);
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(10));
+    EXPECT_EQ(responseHeaders, "HTTP/1.1 200 OK\r\nContent-Length: 5\r\n\r\n");
+    ASSERT_EQ(server.Requests().size(), 1u);
+    EXPECT_EQ(server.Requests()[0].requestLine, std::string(GetParam().verb) + " /v HTTP/1.1");
+    EXPECT_EQ(server.Requests()[0].body, "a=1");
+}
+
+INSTANTIATE_TEST_SUITE_P(Verbs, WebRequestVerbWireTest,
+                         ::testing::Values(VerbCase{2, "HEAD"}, VerbCase{4, "OPTIONS"},
+                                           VerbCase{5, "DELETE"}, VerbCase{6, "TRACE"}));
+
 HttpServer::Handler RedirectingHandler() {
     return [](const RecordedRequest& request) {
         if (request.target == "/start") {
