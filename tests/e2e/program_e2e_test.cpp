@@ -29,6 +29,12 @@ uint16_t SitePort() {
     return static_cast<uint16_t>(std::stoi(site.substr(site.rfind(':') + 1)));
 }
 
+demo::ServerOptions SiteOptions() {
+    demo::ServerOptions options;
+    options.port = SitePort();
+    return options;
+}
+
 std::string ProgramPath() {
     return std::string(ZORVANE_BINARY_DIR) + "/src/zorvane";
 }
@@ -38,7 +44,7 @@ class ProgramTest : public ::testing::Test {
   protected:
     // A fixed clock keeps the newest tip where the test expects it.
     demo::DemoSite tips{[] { return std::chrono::system_clock::time_point(1765500000s); }};
-    demo::HttpServer site{tips, demo::ServerOptions{SitePort()}};
+    demo::HttpServer site{tips, SiteOptions()};
     std::unique_ptr<ChildProcess> program;
 
     void Start() {

@@ -158,7 +158,9 @@ TEST(WebRequestObjectHttp, RedirectsAreFollowedUnlessTurnedOff) {
 }
 
 TEST(WebRequestObjectHttp, SilentServerEndsInEmptyResultsWithinTheLimit) {
-    HttpServer server(Answer(200, "OK", {}), demo::ServerOptions{.silent = true});
+    demo::ServerOptions options;
+    options.silent = true;
+    HttpServer server(Answer(200, "OK", {}), options);
     std::string headers = "old";
     int status = 7;
     WebRequestObjectArgs args;

@@ -5,6 +5,7 @@
 
 #include <climits>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -145,6 +146,11 @@ struct TimeoutCase {
     std::optional<int> timeoutSeconds;
     std::optional<std::string> call;
 };
+
+// Keeps the test names readable: the case's timeout, or "omitted".
+void PrintTo(const TimeoutCase& c, std::ostream* out) {
+    *out << (c.timeoutSeconds ? std::to_string(*c.timeoutSeconds) : "omitted");
+}
 
 class WebRequestObjectTimeout : public WebRequestObjectFake,
                                 public testing::WithParamInterface<TimeoutCase> {};
