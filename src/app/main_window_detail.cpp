@@ -12,7 +12,8 @@
 
 namespace zorvane {
 
-// Double-clicks anywhere in the list, empty space below the rows included.
+// Double-clicks anywhere in the list, the empty space below the rows included (a click
+// there clears the selection, so the detail path then ends in the bare "/rpt/").
 bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
     if (watched == 超级列表框1->viewport() && event->type() == QEvent::MouseButtonDblClick) {
         QMetaObject::invokeMethod(this, &MainWindow::OpenTipDetail, Qt::QueuedConnection);

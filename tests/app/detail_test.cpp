@@ -85,6 +85,23 @@ TEST_F(DetailTest, WithoutASelectionTheAddressEndsInTheBarePath) {
     EXPECT_NE(window.OpenDetailWindow(), nullptr);
 }
 
+TEST_F(DetailTest, DoubleClicksOnARowAndOnTheEmptySpaceBelowTheRows) {
+    window.ShowCentred();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    QWidget* viewport = List()->viewport();
+    QPoint secondRow = List()->visualRect(List()->model()->index(1, 1)).center();
+    QTest::mouseClick(viewport, Qt::LeftButton, {}, secondRow);
+    QTest::mouseDClick(viewport, Qt::LeftButton, {}, secondRow);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(services.readUrls.back(), kSite + "/rpt/12");
+
+    QPoint below(secondRow.x(), viewport->height() - 5);
+    QTest::mouseClick(viewport, Qt::LeftButton, {}, below);
+    QTest::mouseDClick(viewport, Qt::LeftButton, {}, below);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(services.readUrls.back(), kSite + "/rpt/");
+}
+
 TEST_F(DetailTest, ASecondDoubleClickRewritesTheFileAndRaisesTheOpenWindowWithoutReloading) {
     services.pages[kSite + "/rpt/11"] = TextToBytes(DetailPage(kLeft + "one" + kRight));
     services.pages[kSite + "/rpt/12"] = TextToBytes(DetailPage(kLeft + "two" + kRight));
