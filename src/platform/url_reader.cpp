@@ -68,6 +68,7 @@ std::vector<unsigned char> ReadUrl(std::string_view url, const UrlReaderLimits& 
     curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT, limits.phaseTimeoutSeconds);
     curl_easy_setopt(e, CURLOPT_LOW_SPEED_LIMIT, 1L);
     curl_easy_setopt(e, CURLOPT_LOW_SPEED_TIME, limits.phaseTimeoutSeconds);
+    curl_easy_setopt(e, CURLOPT_TIMEOUT, limits.wholeReadSeconds);
     curl_easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(limits.maxBodyBytes));
     curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, &Collect);
     curl_easy_setopt(e, CURLOPT_WRITEDATA, &sink);

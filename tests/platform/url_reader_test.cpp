@@ -7,6 +7,7 @@
 #include <string>
 
 #include "demo-site/http_server.h"
+#include "support/trickling_server.h"
 
 namespace zorvane::platform {
 namespace {
@@ -67,6 +68,15 @@ TEST(UrlReaderTest, ASilentServerEndsTheReadAtTheTimeLimit) {
     UrlReaderLimits limits;
     limits.phaseTimeoutSeconds = 1;
     EXPECT_TRUE(ReadUrl(server.BaseUrl() + "/", limits).empty());
+}
+
+TEST(UrlReaderTest, AServerThatTricklesBytesIsCutOffAtTheWholeReadLimit) {
+    testing::TricklingServer server(std::chrono::milliseconds(50), std::chrono::seconds(10));
+    UrlReaderLimits limits;
+    limits.wholeReadSeconds = 1;
+    auto start = std::chrono::steady_clock::now();
+    EXPECT_TRUE(ReadUrl(server.Url(), limits).empty());
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
 }
 
 TEST(UrlReaderTest, ABodyOverTheCapFailsTheRead) {
