@@ -121,6 +121,29 @@ TEST_F(MainWindowTest, StartupMessageComesBeforeTheWindowIsVisible) {
     EXPECT_EQ(services.readUrls, std::vector<std::string>{kSite + "/rptlist"});
 }
 
+TEST_F(MainWindowTest, ControlsStandWhereTheLayoutPutsThemInAWindowOf505By468) {
+    window.ShowCentred();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(window.frameGeometry().size(), QSize(505, 468));
+    struct Place {
+        const char* name;
+        QRect rect;
+    };
+    const Place places[] = {
+        {"超级列表框1", {0, 0, 501, 364}},      {"按钮2", {5, 372, 56, 24}},
+        {"标签_没用的", {70, 372, 56, 24}},     {"标签_页数", {86, 376, 15, 16}},
+        {"按钮1", {126, 372, 56, 24}},          {"选择框1", {207, 373, 117, 24}},
+        {"标签_北京时间", {348, 377, 153, 16}},
+    };
+    for (const Place& p : places) {
+        auto* widget = window.findChild<QWidget*>(QString::fromUtf8(p.name));
+        ASSERT_NE(widget, nullptr) << p.name;
+        EXPECT_EQ(widget->geometry(), p.rect) << p.name;
+        EXPECT_TRUE(widget->isVisible() && widget->isEnabled()) << p.name;
+    }
+}
+
 TEST_F(MainWindowTest, EscapeClosesTheWindow) {
     window.ShowCentred();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
