@@ -10,6 +10,7 @@
 
 #include "demo-site/http_server.h"
 #include "net/inet/web_request.h"
+#include "support/server_answers.h"
 
 namespace zorvane {
 namespace {
@@ -19,6 +20,7 @@ using demo::MakeResponse;
 using demo::RecordedRequest;
 using platform::CurlInternetLibrary;
 using platform::InternetHandle;
+using testing::Answer;
 using ::testing::Contains;
 using ::testing::Not;
 using ::testing::StartsWith;
@@ -63,8 +65,7 @@ TEST(CurlInternetLibraryTest, ConnectRejectsHostsThatCannotBeNames) {
 }
 
 TEST(CurlInternetLibraryTest, HeaderQueryNeedsRoomForTheZeroAndReadsComeInChunks) {
-    HttpServer server(
-        [](const RecordedRequest&) { return MakeResponse(200, "OK", {}, std::string(2500, 'b')); });
+    HttpServer server(Answer(std::string(2500, 'b')));
     CurlInternetLibrary library;
     InternetHandle session = library.Open("a", 1, nullptr, nullptr, 0);
     InternetHandle connection =
@@ -99,8 +100,8 @@ TEST(CurlInternetLibraryTest, HeaderQueryNeedsRoomForTheZeroAndReadsComeInChunks
 }
 
 TEST(CurlInternetLibraryTest, EnvironmentProxiesAreIgnored) {
-    HttpServer proxy([](const RecordedRequest&) { return MakeResponse(200, "OK", {}, "proxy"); });
-    HttpServer site([](const RecordedRequest&) { return MakeResponse(200, "OK", {}, "site"); });
+    HttpServer proxy(Answer("proxy"));
+    HttpServer site(Answer("site"));
     std::string proxyUrl = proxy.BaseUrl();
     setenv("http_proxy", proxyUrl.c_str(), 1);
     setenv("HTTP_PROXY", proxyUrl.c_str(), 1);
@@ -138,7 +139,7 @@ TEST(CurlInternetLibraryTest, OneTimeLimitCoversTheWholeRedirectChain) {
 }
 
 TEST(CurlInternetLibraryTest, CallerCookiesStayWithTheSiteTheyWereWrittenFor) {
-    HttpServer other([](const RecordedRequest&) { return MakeResponse(200, "OK", {}, "other"); });
+    HttpServer other(Answer("other"));
     HttpServer first([&](const RecordedRequest&) {
         return MakeResponse(302, "Found", {"Location: " + other.BaseUrl() + "/"}, "");
     });

@@ -9,6 +9,7 @@
 #include "demo-site/http_server.h"
 #include "net/inet/web_request.h"
 #include "platform/curl_internet_library.h"
+#include "support/server_answers.h"
 
 namespace zorvane {
 namespace {
@@ -17,26 +18,18 @@ using demo::HttpServer;
 using demo::MakeResponse;
 using demo::RecordedRequest;
 using platform::CurlInternetLibrary;
+using testing::Answer;
 using ::testing::Contains;
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 using ::testing::Not;
 using ::testing::StartsWith;
+using testing::UnusedPort;
 
 constexpr const char* kAgent = "User-Agent: Mozilla/4.0 (compatible; MSIE 9.0; Windows NT 6.1)";
 
 std::string Host(const HttpServer& server) {
     return "Host: 127.0.0.1:" + std::to_string(server.Port());
-}
-
-HttpServer::Handler Answer(std::string body, std::vector<std::string> headers = {}) {
-    return [=](const RecordedRequest&) { return MakeResponse(200, "OK", headers, body); };
-}
-
-// A free port: taken by a server that is gone again.
-int UnusedPort() {
-    HttpServer server(Answer(""));
-    return server.Port();
 }
 
 class WebRequestWireTest : public ::testing::Test {

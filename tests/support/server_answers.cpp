@@ -1,0 +1,15 @@
+#include "support/server_answers.h"
+
+namespace zorvane::testing {
+
+demo::HttpServer::Handler Answer(std::string body, std::vector<std::string> headers) {
+    return
+        [=](const demo::RecordedRequest&) { return demo::MakeResponse(200, "OK", headers, body); };
+}
+
+int UnusedPort() {
+    demo::HttpServer server(Answer(""));
+    return server.Port();
+}
+
+}  // namespace zorvane::testing
