@@ -14,7 +14,7 @@ constexpr const char* kRightMarker = " <div class=\"col-md-6 artleft\">\r";
 const char* const kDetailFileName = "\xC4\xDA\xC8\xDD\xD2\xB3.html";
 
 std::string CutDetailFragment(const Bytes& body) {
-    return TextBetween(Utf8ToAnsi(BytesToText(body)), kLeftMarker, kRightMarker);
+    return TextBetween(PageText(body), kLeftMarker, kRightMarker);
 }
 
 }  // namespace zorvane

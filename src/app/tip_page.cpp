@@ -33,7 +33,7 @@ std::string TipDetailUrl(const std::string& id) {
 
 std::vector<TipRow> AnalyseTipPage(const Bytes& body) {
     RegexObject regex;
-    regex.Create(kListPattern, Utf8ToAnsi(BytesToText(body)));
+    regex.Create(kListPattern, PageText(body));
     std::vector<TipRow> rows;
     int count = regex.MatchCount();
     rows.reserve(static_cast<size_t>(count));
@@ -46,7 +46,7 @@ std::vector<TipRow> AnalyseTipPage(const Bytes& body) {
 
 std::string NewestTipText(const Bytes& body) {
     RegexObject regex;
-    regex.Create(kListPattern, Utf8ToAnsi(BytesToText(body)));
+    regex.Create(kListPattern, PageText(body));
     return TipText(regex, 1);
 }
 

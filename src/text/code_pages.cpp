@@ -35,6 +35,10 @@ std::string Utf8ToAnsi(std::string_view text) {
                       true);
 }
 
+std::string PageText(const Bytes& body) {
+    return Utf8ToAnsi(BytesToText(body));
+}
+
 Bytes TextToWide(std::string_view text, int codePage, bool useCodePage) {
     std::string_view input = UpToZero(text);
     int source = useCodePage ? codePage : platform::kUtf8CodePage;

@@ -14,6 +14,10 @@ namespace zorvane {
 // Page text (UTF-8) to the program's texts (code page 936).
 std::string Utf8ToAnsi(std::string_view text);
 
+// A page body as the program reads it: its bytes up to the first zero byte, as UTF-8,
+// converted to code page 936.
+std::string PageText(const Bytes& body);
+
 // Reads text in codePage, or as UTF-8 when useCodePage is false. The array is at least
 // 2 x n bytes long, n being the unit count (terminator included) of the text read as code
 // page 936, and always long enough for the whole conversion.
