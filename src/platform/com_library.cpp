@@ -7,7 +7,9 @@ thread_local int initializationCount = 0;
 
 }  // namespace
 
-void ComInitialize() { ++initializationCount; }
+void ComInitialize() {
+    ++initializationCount;
+}
 
 void ComUninitialize() {
     if (initializationCount > 0) {
@@ -15,6 +17,8 @@ void ComUninitialize() {
     }
 }
 
-int ComInitializationCount() { return initializationCount; }
+int ComInitializationCount() {
+    return initializationCount;
+}
 
 }  // namespace zorvane::platform

@@ -12,7 +12,7 @@ int ComInitializationCount();
 // Initialises on construction and uninitialises on destruction. A copy initialises again,
 // so copies of an owner keep the count balanced whichever is destroyed first.
 class ComScope {
-public:
+  public:
     ComScope() { ComInitialize(); }
     ComScope(const ComScope&) { ComInitialize(); }
     ComScope& operator=(const ComScope&) { return *this; }

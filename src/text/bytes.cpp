@@ -9,6 +9,8 @@ std::string BytesToText(const Bytes& bytes) {
     return std::string(bytes.begin(), end);
 }
 
-Bytes TextToBytes(std::string_view text) { return Bytes(text.begin(), text.end()); }
+Bytes TextToBytes(std::string_view text) {
+    return Bytes(text.begin(), text.end());
+}
 
 }  // namespace zorvane

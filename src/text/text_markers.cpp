@@ -10,7 +10,9 @@ constexpr std::string_view kQuoteMark = "#\xD2\xFD\xBA\xC5";
 
 }  // namespace
 
-std::string ConvertQuoteMarks(std::string_view text) { return ReplaceText(text, kQuoteMark, "\""); }
+std::string ConvertQuoteMarks(std::string_view text) {
+    return ReplaceText(text, kQuoteMark, "\"");
+}
 
 std::string TextBetween(std::string_view text, std::string_view leftMarker,
                         std::string_view rightMarker, std::optional<int> startPosition,
