@@ -7,7 +7,7 @@
 
 #include "demo-site/http_server.h"
 #include "net/object/web_request_object.h"
-#include "platform/curl_http_request_object.h"
+#include "platform/curl/curl_http_request_object.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <QShortcut>
 
 #include "app/run_directory.h"
-#include "app/tip_detail.h"
+#include "monitor/tip_detail.h"
 
 namespace zorvane {
 namespace {

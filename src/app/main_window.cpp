@@ -13,7 +13,7 @@
 #include <QTimer>
 
 #include "app/app_texts.h"
-#include "app/update_check.h"
+#include "monitor/update_check.h"
 
 namespace zorvane {
 namespace {

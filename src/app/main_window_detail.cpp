@@ -7,8 +7,8 @@
 #include "app/detail_window.h"
 #include "app/main_window.h"
 #include "app/run_directory.h"
-#include "app/tip_detail.h"
-#include "app/tip_page.h"
+#include "monitor/tip_detail.h"
+#include "monitor/tip_page.h"
 
 namespace zorvane {
 

@@ -8,7 +8,7 @@
 #include "app/app_services.h"
 #include "app/app_texts.h"
 #include "app/main_window.h"
-#include "app/tip_page.h"
+#include "monitor/tip_page.h"
 
 namespace zorvane {
 namespace {

@@ -5,9 +5,9 @@
 #include "app/app_services.h"
 #include "app/app_texts.h"
 #include "app/main_window.h"
-#include "app/network_clock.h"
-#include "app/update_check.h"
 #include "endpoints.h"
+#include "monitor/network_time.h"
+#include "monitor/update_check.h"
 
 namespace zorvane {
 

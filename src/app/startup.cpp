@@ -6,10 +6,10 @@
 
 #include "app/main_window.h"
 #include "app/program_font.h"
+#include "app/qt/qt_app_services.h"
 #include "app/resources.h"
 #include "app/run_directory.h"
 #include "platform/com_library.h"
-#include "platform/qt/qt_app_services.h"
 
 namespace zorvane {
 namespace {

@@ -55,4 +55,7 @@ using HttpRequestRef = std::shared_ptr<HttpRequestObject>;
 // Creates a new request object; a null reference when that fails.
 using HttpRequestFactory = std::function<HttpRequestRef()>;
 
+// Creates request objects of the engine that is linked in.
+HttpRequestFactory DefaultHttpRequestFactory();
+
 }  // namespace zorvane::platform

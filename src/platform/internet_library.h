@@ -61,4 +61,7 @@ class InternetLibrary {
     virtual bool CloseHandle(InternetHandle handle) = 0;
 };
 
+// The process-wide library of the engine that is linked in.
+InternetLibrary& DefaultInternetLibrary();
+
 }  // namespace zorvane::platform

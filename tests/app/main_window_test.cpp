@@ -10,9 +10,9 @@
 #include <QTimer>
 
 #include "app/ansi_text.h"
-#include "app/tip_page.h"
 #include "endpoints.h"
 #include "fake_app_services.h"
+#include "monitor/tip_page.h"
 #include "tip_page_fixture.h"
 
 namespace zorvane {

@@ -8,8 +8,8 @@
 #include <QIcon>
 #include <QTimer>
 
+#include "app/qt/qt_app_services.h"
 #include "app/resources.h"
-#include "platform/qt/qt_app_services.h"
 
 namespace zorvane {
 namespace {

@@ -10,10 +10,10 @@
 #include <QWebEngineScript>
 #include <QWebEngineView>
 
+#include "app/qt/web_browser_control.h"
 #include "app/run_directory.h"
-#include "app/tip_detail.h"
 #include "demo-site/http_server.h"
-#include "platform/qt/web_browser_control.h"
+#include "monitor/tip_detail.h"
 #include "support/temp_directory.h"
 
 namespace zorvane {

@@ -8,11 +8,11 @@
 #include <sstream>
 #include <thread>
 
-#include "app/tip_detail.h"
 #include "child_process.h"
 #include "demo-site/demo_site.h"
 #include "demo-site/http_server.h"
 #include "endpoints.h"
+#include "monitor/tip_detail.h"
 #include "x_session.h"
 
 namespace zorvane {

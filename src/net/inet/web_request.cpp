@@ -7,7 +7,6 @@
 #include "net/inet/headers.h"
 #include "net/inet/method_index.h"
 #include "net/inet/url_parts.h"
-#include "platform/curl_internet_library.h"
 #include "platform/internet_library.h"
 #include "text/text_markers.h"
 #include "text/text_search.h"
@@ -179,7 +178,7 @@ std::string ReadResponseHeaders(InternetLibrary& library, InternetHandle request
 }  // namespace
 
 Bytes WebRequest(std::string_view url, const WebRequestArgs& args) {
-    return WebRequest(platform::SystemInternetLibrary(), url, args);
+    return WebRequest(platform::DefaultInternetLibrary(), url, args);
 }
 
 Bytes WebRequest(InternetLibrary& library, std::string_view url, const WebRequestArgs& args) {

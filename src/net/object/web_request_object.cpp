@@ -9,7 +9,7 @@
 #include "net/object/base64.h"
 #include "net/object/header_name.h"
 #include "platform/com_library.h"
-#include "platform/curl_http_request_object.h"
+#include "platform/http_request_object.h"
 #include "text/text_search.h"
 
 namespace zorvane {
@@ -174,7 +174,7 @@ Bytes WebRequestObject(const platform::HttpRequestFactory& createRequest, std::s
 }
 
 Bytes WebRequestObject(std::string_view url, const WebRequestObjectArgs& args) {
-    return WebRequestObject(platform::CurlHttpRequestFactory(), url, args);
+    return WebRequestObject(platform::DefaultHttpRequestFactory(), url, args);
 }
 
 }  // namespace zorvane

@@ -8,7 +8,7 @@
 
 #include "demo-site/http_server.h"
 #include "net/inet/web_request.h"
-#include "platform/curl_internet_library.h"
+#include "platform/curl/curl_internet_library.h"
 #include "support/server_answers.h"
 
 namespace zorvane {

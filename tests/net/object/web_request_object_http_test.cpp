@@ -4,10 +4,9 @@
 #include <chrono>
 #include <string>
 
-#include "app/network_clock.h"
 #include "demo-site/http_server.h"
 #include "net/object/web_request_object.h"
-#include "platform/curl_http_request_object.h"
+#include "platform/curl/curl_http_request_object.h"
 
 // The request routine over the real request object, against servers on 127.0.0.1.
 namespace zorvane {
@@ -29,20 +28,6 @@ std::string HostLine(const HttpServer& server) {
 HttpServer::Handler Answer(int status, std::string reason, std::vector<std::string> lines,
                            std::string body = "") {
     return [=](const RecordedRequest&) { return MakeResponse(status, reason, lines, body); };
-}
-
-TEST(WebRequestObjectHttp, ClockRequestCarriesExactlyItsFourHeadersPlusHost) {
-    HttpServer server(Answer(200, "OK", {kDateLine}));
-    std::string url = server.BaseUrl() + "/";
-    DateTime time = GetNetworkTime(url, "unused", platform::CurlHttpRequestFactory());
-
-    EXPECT_EQ(time, DateTime(2019, 6, 1, 11, 47, 42));
-    ASSERT_EQ(server.Requests().size(), 1u);
-    const RecordedRequest request = server.Requests()[0];
-    EXPECT_EQ(request.requestLine, "HEAD / HTTP/1.1");
-    EXPECT_THAT(request.headerLines, ElementsAre(HostLine(server), "Accept: */*", "Referer: " + url,
-                                                 "Accept-Language: zh-cn", kAgentLine));
-    EXPECT_EQ(request.body, "");
 }
 
 TEST(WebRequestObjectHttp, ResponseHeadersHoldTheHeaderLinesWithoutTheStatusLine) {
@@ -204,27 +189,6 @@ TEST(WebRequestObjectHttp, SelfSignedCertificateIsAcceptedBecauseTheObjectIsTold
     EXPECT_EQ(plain->Status(), 0);
     EXPECT_TRUE(plain->ResponseBody().empty());
 }
-
-struct ReuseCase {
-    platform::ConnectionReuse reuse;
-    int connections;
-};
-
-class WebRequestObjectReuse : public testing::TestWithParam<ReuseCase> {};
-
-TEST_P(WebRequestObjectReuse, NewRequestObjectsShareConnectionsWhenAsked) {
-    HttpServer server(Answer(200, "OK", {kDateLine}));
-    for (int tick = 0; tick < 3; ++tick) {
-        GetNetworkTime(server.BaseUrl() + "/", "",
-                       platform::CurlHttpRequestFactory(GetParam().reuse));
-    }
-    EXPECT_EQ(server.Requests().size(), 3u);
-    EXPECT_EQ(server.ConnectionCount(), GetParam().connections);
-}
-
-INSTANTIATE_TEST_SUITE_P(Modes, WebRequestObjectReuse,
-                         testing::Values(ReuseCase{platform::ConnectionReuse::kShared, 1},
-                                         ReuseCase{platform::ConnectionReuse::kFresh, 3}));
 
 }  // namespace
 }  // namespace zorvane

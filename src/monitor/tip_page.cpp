@@ -1,0 +1,53 @@
+#include "monitor/tip_page.h"
+
+#include "endpoints.h"
+#include "text/code_pages.h"
+#include "text/regex_object.h"
+#include "text/text_markers.h"
+
+namespace zorvane {
+namespace {
+
+constexpr const char* kListPattern =
+    "<a href=\"/rpt/(\\d+)\" class=\"list-group-item\"><span class=\"badge.+\">"
+    "(\\d+:\\d+:\\d+|\\d+-\\d+-\\d+)</span>(.+)";
+
+// The tip's text is what the third group holds before its "</a>".
+std::string TipText(const RegexObject& regex, int match) {
+    return TextLeftOf(regex.SubmatchText(match, 3, nullptr, false), "</a>");
+}
+
+}  // namespace
+
+std::string TipListUrl(const std::string& pageCaption) {
+    std::string url = endpoints::kTipsSite;
+    if (pageCaption == "1") {
+        return url + "/rptlist";
+    }
+    return url + "/rptlist/" + pageCaption;
+}
+
+std::string TipDetailUrl(const std::string& id) {
+    return endpoints::kTipsSite + ("/rpt/" + id);
+}
+
+std::vector<TipRow> AnalyseTipPage(const Bytes& body) {
+    RegexObject regex;
+    regex.Create(kListPattern, PageText(body));
+    std::vector<TipRow> rows;
+    int count = regex.MatchCount();
+    rows.reserve(static_cast<size_t>(count));
+    for (int i = 1; i <= count; ++i) {
+        rows.push_back({regex.SubmatchText(i, 1, nullptr, false),
+                        regex.SubmatchText(i, 2, nullptr, false), TipText(regex, i)});
+    }
+    return rows;
+}
+
+std::string NewestTipText(const Bytes& body) {
+    RegexObject regex;
+    regex.Create(kListPattern, PageText(body));
+    return TipText(regex, 1);
+}
+
+}  // namespace zorvane

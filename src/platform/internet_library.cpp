@@ -1,1 +1,0 @@
-#include "platform/internet_library.h"
