@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QString>
 #include <functional>
 #include <memory>
 #include <string>
@@ -13,7 +12,8 @@ namespace zorvane {
 
 // Everything the program's handlers need from the outside world, behind one seam so the
 // handlers can be driven in tests without a network, a sound card or a person.
-// Paths and URLs are code page 936 texts, like every other text of the program.
+// Every text passed, paths, URLs and messages included, is code page 936, like every other
+// text of the program.
 class AppServices {
   public:
     virtual ~AppServices() = default;
@@ -35,7 +35,7 @@ class AppServices {
     virtual void ExitProgram(int code) = 0;
 
     // A message box titled "信息：" with one OK button; returns when it is closed.
-    virtual void ShowMessage(const QString& text) = 0;
+    virtual void ShowMessage(const std::string& text) = 0;
 
     virtual bool WriteFile(const std::string& path, const Bytes& bytes) = 0;
 
@@ -44,7 +44,7 @@ class AppServices {
 
     // Whether the desktop has a notification area to hide the window into.
     virtual bool TrayAvailable() = 0;
-    virtual void ShowTrayIcon(const QString& tooltip, std::function<void(int)> onEvent) = 0;
+    virtual void ShowTrayIcon(const std::string& tooltip, std::function<void(int)> onEvent) = 0;
     virtual void HideTrayIcon() = 0;
 
     // The browser control of a new detail window.

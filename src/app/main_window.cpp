@@ -2,7 +2,7 @@
 
 #include <QCheckBox>
 #include <QEvent>
-#include <QHeaderView>
+#include <QItemSelectionModel>
 #include <QLabel>
 #include <QMenuBar>
 #include <QPushButton>
@@ -12,35 +12,22 @@
 #include <QTableWidget>
 #include <QTimer>
 
+#include "app/ansi_text.h"
+#include "app/app_services.h"
 #include "app/app_texts.h"
+#include "app/main_window_layout.h"
+#include "monitor/tip_page.h"
 #include "monitor/update_check.h"
 
 namespace zorvane {
-namespace {
 
-constexpr int kOuterWidth = 505;
-constexpr int kOuterHeight = 468;
+using layout::kOuterHeight;
+using layout::kOuterWidth;
+using layout::MakeLabel;
+using layout::Place;
 
-template <typename Widget>
-Widget* Place(Widget* widget, const char* name, int left, int top, int width, int height) {
-    widget->setObjectName(QString::fromUtf8(name));
-    widget->setGeometry(left, top, width, height);
-    return widget;
-}
-
-QLabel* MakeLabel(QWidget* parent, const QString& text, QColor colour) {
-    auto* label = new QLabel(text, parent);
-    label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    label->setWordWrap(false);
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, colour);
-    label->setPalette(palette);
-    return label;
-}
-
-}  // namespace
-
-MainWindow::MainWindow(AppServices& services) : services(services) {
+MainWindow::MainWindow(AppServices& services)
+    : services(services), detailOpener(services), updateChecker(services) {
     setWindowTitle(texts::kMainTitle);
     setWindowIcon(QIcon(QStringLiteral(":/zorvane.ico")));
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
@@ -51,15 +38,19 @@ MainWindow::MainWindow(AppServices& services) : services(services) {
     client->setObjectName(QStringLiteral("client"));
     setCentralWidget(client);
     BuildControls(client);
-    BuildStatusBar();
+    状态条1 = layout::BuildStatusBar(this);
+    setStatusBar(状态条1);
     BuildMenu();
+    pager = std::make_unique<TipListPager>(services, *超级列表框1, *标签_页数);
+    clock = std::make_unique<ClockLabelUpdater>(services, *标签_北京时间);
     auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
     connect(escape, &QShortcut::activated, this, &QWidget::close);
     StartTimers();
 }
 
 void MainWindow::BuildControls(QWidget* client) {
-    BuildList(client);
+    超级列表框1 = layout::BuildTipList(client);
+    超级列表框1->viewport()->installEventFilter(this);
     按钮2 = Place(new QPushButton(texts::kPreviousPage, client), "按钮2", 5, 372, 56, 24);
     标签_没用的 =
         Place(MakeLabel(client, texts::kPageFrame, Qt::black), "标签_没用的", 70, 372, 56, 24);
@@ -78,52 +69,6 @@ void MainWindow::BuildControls(QWidget* client) {
     connect(选择框1, &QCheckBox::clicked, this, &MainWindow::OnAlertSwitch);
 }
 
-void MainWindow::BuildList(QWidget* client) {
-    超级列表框1 = Place(new QTableWidget(0, 3, client), "超级列表框1", 0, 0, 501, 364);
-    QTableWidget* list = 超级列表框1;
-    list->setHorizontalHeaderLabels({texts::kColumnId, texts::kColumnTime, texts::kColumnText});
-    list->horizontalHeader()->setSectionsClickable(false);
-    list->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    list->horizontalHeader()->setHighlightSections(false);
-    list->verticalHeader()->hide();
-    list->verticalHeader()->setDefaultSectionSize(18);
-    list->setColumnWidth(0, 0);
-    list->setColumnHidden(0, true);
-    list->setColumnWidth(1, 80);
-    list->setColumnWidth(2, 400);
-    list->setSelectionMode(QAbstractItemView::SingleSelection);
-    list->setSelectionBehavior(QAbstractItemView::SelectRows);
-    list->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    list->setSortingEnabled(false);
-    list->setShowGrid(true);
-    list->setWordWrap(false);
-    list->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
-    QPalette palette = list->palette();
-    palette.setColor(QPalette::Base, Qt::white);
-    palette.setColor(QPalette::Text, Qt::black);
-    list->setPalette(palette);
-    list->viewport()->installEventFilter(this);
-}
-
-void MainWindow::BuildStatusBar() {
-    状态条1 = new QStatusBar(this);
-    状态条1->setObjectName(QStringLiteral("状态条1"));
-    状态条1->setSizeGripEnabled(false);
-    状态条1->setFixedHeight(20);
-    setStatusBar(状态条1);
-    const int widths[] = {80, 250, 180, 50};
-    const QString panelTexts[] = {texts::kVersion, QString(), texts::kCredit, QString()};
-    int left = 0;
-    for (int i = 0; i < 4; ++i) {
-        auto* panel = MakeLabel(状态条1, panelTexts[i], Qt::black);
-        panel->setObjectName(QStringLiteral("状态条1_%1").arg(i));
-        panel->setGeometry(left, 0, widths[i], 20);
-        panel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-        left += widths[i];
-    }
-    状态条1->findChild<QLabel*>(QStringLiteral("状态条1_3"))->setToolTip(texts::kCredit);
-}
-
 void MainWindow::BuildMenu() {
     QMenu* menu = menuBar()->addMenu(texts::kMenu);
     menu->setObjectName(QStringLiteral("菜单"));
@@ -134,8 +79,8 @@ void MainWindow::BuildMenu() {
         action->setObjectName(action->text());
     }
     connect(checkUpdate, &QAction::triggered, this, [this] { CheckForUpdate(); });
-    connect(website, &QAction::triggered, this, [this] { OpenLink(MakerSite()); });
-    connect(contact, &QAction::triggered, this, [this] { OpenLink(ContactLink()); });
+    connect(website, &QAction::triggered, this, [this] { services.OpenLink(MakerSite()); });
+    connect(contact, &QAction::triggered, this, [this] { services.OpenLink(ContactLink()); });
 }
 
 void MainWindow::StartTimers() {
@@ -151,11 +96,91 @@ void MainWindow::StartTimers() {
     时钟_北京时间->start();
 }
 
+bool MainWindow::RunCreationHandler() {
+    if (!CheckForUpdate()) {
+        return false;
+    }
+    services.ShowMessage(QStringToAnsi(texts::kStartupNotice));
+    LoadTipPage();
+    return true;
+}
+
+// The program's own version is what its status bar shows.
+bool MainWindow::CheckForUpdate() {
+    auto* panel = 状态条1->findChild<QLabel*>(QStringLiteral("状态条1_0"));
+    return updateChecker.Check(QStringToAnsi(panel->text()));
+}
+
+void MainWindow::OnWatchTick() {
+    if (选择框1->isChecked()) {
+        CheckNewestTip();
+    }
+    LoadTipPage();
+}
+
+void MainWindow::CheckNewestTip() {
+    if (watch.Observe(NewestTipText(services.ReadUrl(TipListUrl("1"))))) {
+        LoadTipPage();
+        services.PlayAlertClip();
+    }
+}
+
+void MainWindow::OnAlertSwitch() {
+    services.ShowMessage(QStringToAnsi(选择框1->isChecked() ? texts::kAlertOn : texts::kAlertOff));
+}
+
+// Double-clicks anywhere in the list, the empty space below the rows included (a click
+// there clears the selection, so the detail path then ends in the bare "/rpt/").
+bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == 超级列表框1->viewport() && event->type() == QEvent::MouseButtonDblClick) {
+        QMetaObject::invokeMethod(this, &MainWindow::OpenTipDetail, Qt::QueuedConnection);
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void MainWindow::OpenTipDetail() {
+    QModelIndexList selected = 超级列表框1->selectionModel()->selectedRows();
+    int index = selected.isEmpty() ? -1 : selected.first().row();
+    std::string id;
+    if (index >= 0 && 超级列表框1->item(index, 0)) {
+        id = QStringToAnsi(超级列表框1->item(index, 0)->text());
+    }
+    detailOpener.Open(id);
+}
+
+// Without a notification area the window stays minimised in the taskbar: hidden with no
+// icon to bring it back, it could only be killed.
+void MainWindow::HideToTrayIfMinimised() {
+    if (!isMinimized() || !isVisible() || !services.TrayAvailable()) {
+        return;
+    }
+    hide();
+    services.ShowTrayIcon(QStringToAnsi(texts::kTrayTooltip),
+                          [this](int code) { OnTrayIconEvent(code); });
+}
+
+void MainWindow::OnTrayIconEvent(int code) {
+    if (code != 1) {
+        return;
+    }
+    showNormal();
+    MoveToScreenCentre();
+    activateWindow();
+    services.HideTrayIcon();
+}
+
 void MainWindow::ShowCentred() {
     QRect screenArea = screen()->geometry();
     move(screenArea.left() + (screenArea.width() - kOuterWidth) / 2,
          screenArea.top() + (screenArea.height() - kOuterHeight) / 2);
     show();
+}
+
+void MainWindow::MoveToScreenCentre() {
+    QRect screenArea = screen()->geometry();
+    QSize outer = frameGeometry().size();
+    move(screenArea.left() + (screenArea.width() - outer.width()) / 2,
+         screenArea.top() + (screenArea.height() - outer.height()) / 2);
 }
 
 // The outer size includes the frame the window manager draws, which is known only once
@@ -171,14 +196,14 @@ void MainWindow::FitOuterSize() {
 void MainWindow::moveEvent(QMoveEvent* event) {
     QMainWindow::moveEvent(event);
     FitOuterSize();
-    OnPositionChanged();
+    HideToTrayIfMinimised();
 }
 
 void MainWindow::changeEvent(QEvent* event) {
     QMainWindow::changeEvent(event);
     if (event->type() == QEvent::WindowStateChange) {
         // Hiding inside the state change confuses some window managers; do it right after.
-        QTimer::singleShot(0, this, &MainWindow::OnPositionChanged);
+        QTimer::singleShot(0, this, &MainWindow::HideToTrayIfMinimised);
     }
 }
 

@@ -1,10 +1,14 @@
 #pragma once
 
 #include <QMainWindow>
-#include <QPointer>
+#include <memory>
 #include <string>
 
-#include "app/detail_window.h"
+#include "app/clock_label_updater.h"
+#include "app/tip_detail_opener.h"
+#include "app/tip_list_pager.h"
+#include "app/update_checker.h"
+#include "monitor/new_tip_watch.h"
 
 class QCheckBox;
 class QLabel;
@@ -17,8 +21,8 @@ namespace zorvane {
 
 class AppServices;
 
-// The main window: the tip list with its pages, the watch and clock timers, the menu and
-// the tray. Handlers are public so that tests can drive them directly.
+// The main window: its controls, timers, menu and tray behaviour. The work of each control
+// is done by the helpers it owns; handlers are public so that tests can drive them directly.
 class MainWindow : public QMainWindow {
     Q_OBJECT
 
@@ -29,21 +33,23 @@ class MainWindow : public QMainWindow {
     bool RunCreationHandler();
     void ShowCentred();
 
-    void LoadTipPage();
-    void OnNextPage();
-    void OnPreviousPage();
-    void OnPositionChanged();
-    void OnTrayEvent(int code);
+    void LoadTipPage() { pager->LoadTipPage(); }
+    void OnNextPage() { pager->NextPage(); }
+    void OnPreviousPage() { pager->PreviousPage(); }
+    // Hides the window into the tray once it has been minimised.
+    void HideToTrayIfMinimised();
+    // The tray icon's handler: a left click restores the window, centred.
+    void OnTrayIconEvent(int code);
     void OnWatchTick();
     void CheckNewestTip();
     void OnAlertSwitch();
     void OpenTipDetail();
     bool CheckForUpdate();
-    void OnClockTick();
-    DetailWindow* OpenDetailWindow() const { return detailWindow; }
+    void OnClockTick() { clock->Tick(); }
+    DetailWindow* OpenDetailWindow() const { return detailOpener.Window(); }
 
-    const std::string& NewestTip() const { return newestTip; }
-    const std::string& PreviousNewestTip() const { return previousNewestTip; }
+    const std::string& NewestTip() const { return watch.NewestTip(); }
+    const std::string& PreviousNewestTip() const { return watch.PreviousNewestTip(); }
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -53,20 +59,17 @@ class MainWindow : public QMainWindow {
 
   private:
     void BuildControls(QWidget* client);
-    void BuildList(QWidget* client);
-    void BuildStatusBar();
     void BuildMenu();
-    std::string FetchPageText(const std::string& url);
-    void OpenLink(const std::string& link);
     void StartTimers();
     void FitOuterSize();
-    std::string PageCaption() const;
-    void SetPageCaption(const std::string& caption);
+    void MoveToScreenCentre();
 
     AppServices& services;
-    std::string newestTip;
-    std::string previousNewestTip;
-    QPointer<DetailWindow> detailWindow;
+    NewTipWatch watch;
+    TipDetailOpener detailOpener;
+    UpdateChecker updateChecker;
+    std::unique_ptr<TipListPager> pager;
+    std::unique_ptr<ClockLabelUpdater> clock;
 
     QTableWidget* 超级列表框1 = nullptr;
     QPushButton* 按钮2 = nullptr;

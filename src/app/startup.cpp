@@ -33,12 +33,12 @@ int RunProgram(int argc, char** argv) {
     QApplication::setStyle(QStringLiteral("Fusion"));
     QApplication::setFont(ProgramFont());
 
-    platform::QtAppServices services;
+    QtAppServices services;
     MainWindow window(services);
     if (!window.RunCreationHandler()) {
         return 0;
     }
-    window.OnPositionChanged();
+    window.HideToTrayIfMinimised();
     window.ShowCentred();
     QApplication::exec();
     return 0;

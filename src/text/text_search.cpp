@@ -20,8 +20,15 @@ bool MatchesAt(std::string_view text, size_t at, std::string_view needle, bool i
     if (!ignoreCase) {
         return text.compare(at, needle.size(), needle) == 0;
     }
+    // Folding steps by the needle's characters: the second byte of a double-byte character
+    // is compared exactly, even where it has the value of an ASCII letter.
     for (size_t i = 0; i < needle.size(); ++i) {
-        if (FoldAscii(text[at + i]) != FoldAscii(needle[i])) {
+        if (IsLeadByte(static_cast<unsigned char>(needle[i])) && i + 1 < needle.size()) {
+            if (text.compare(at + i, 2, needle.substr(i, 2)) != 0) {
+                return false;
+            }
+            ++i;
+        } else if (FoldAscii(text[at + i]) != FoldAscii(needle[i])) {
             return false;
         }
     }
@@ -120,8 +127,12 @@ std::string ReplaceText(std::string_view text, std::string_view from, std::strin
 
 std::string ToLowerAscii(std::string_view text) {
     std::string result(text);
-    for (char& c : result) {
-        c = FoldAscii(c);
+    for (size_t at = 0; at < result.size(); ++at) {
+        if (IsLeadByte(static_cast<unsigned char>(result[at]))) {
+            ++at;  // a double-byte character passes through untouched
+        } else {
+            result[at] = FoldAscii(result[at]);
+        }
     }
     return result;
 }

@@ -15,7 +15,7 @@
 namespace zorvane {
 namespace {
 
-using testing::ListPage;
+using test_support::ListPage;
 
 const std::string kSite = endpoints::kTipsSite;
 const std::string kLeft = "<div class=\"alert alert-info\" role=\"alert\">\r";
@@ -28,7 +28,7 @@ std::string DetailPage(const std::string& middle) {
 
 class DetailTest : public ::testing::Test {
   protected:
-    testing::FakeAppServices services;
+    test_support::FakeAppServices services;
     MainWindow window{services};
     std::string detailPath;
 

@@ -9,9 +9,10 @@
 #include <string>
 #include <vector>
 
+#include "app/ansi_text.h"
 #include "app/app_services.h"
 
-namespace zorvane::testing {
+namespace zorvane::test_support {
 
 // Records the addresses it is sent to; a plain widget stands in for the engine.
 class FakeBrowser : public BrowserControl {
@@ -68,10 +69,10 @@ class FakeAppServices : public AppServices {
         auto it = pages.find(url);
         return it == pages.end() ? Bytes{} : it->second;
     }
-    void ShowMessage(const QString& text) override {
-        messages.append(text);
+    void ShowMessage(const std::string& text) override {
+        messages.append(AnsiToQString(text));
         if (onMessage) {
-            onMessage(text);
+            onMessage(messages.back());
         }
     }
     bool WriteFile(const std::string& path, const Bytes& bytes) override {
@@ -83,9 +84,9 @@ class FakeAppServices : public AppServices {
     }
     void PlayAlertClip() override { ++alertsPlayed; }
     bool TrayAvailable() override { return trayAvailable; }
-    void ShowTrayIcon(const QString& tooltip, std::function<void(int)> onEvent) override {
+    void ShowTrayIcon(const std::string& tooltip, std::function<void(int)> onEvent) override {
         trayShown = true;
-        trayTooltip = tooltip;
+        trayTooltip = AnsiToQString(tooltip);
         trayHandler = std::move(onEvent);
     }
     void HideTrayIcon() override { trayShown = false; }
@@ -95,4 +96,4 @@ class FakeAppServices : public AppServices {
     }
 };
 
-}  // namespace zorvane::testing
+}  // namespace zorvane::test_support

@@ -16,7 +16,7 @@ namespace {
 // The layout is fixed in pixels: every text must fit its rectangle in the program's font.
 class LayoutFitTest : public ::testing::Test {
   protected:
-    testing::FakeAppServices services;
+    test_support::FakeAppServices services;
     MainWindow window{services};
     QFontMetrics metrics{ProgramFont()};
 

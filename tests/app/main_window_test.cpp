@@ -18,8 +18,8 @@
 namespace zorvane {
 namespace {
 
-using testing::FakeAppServices;
-using testing::ListPage;
+using test_support::FakeAppServices;
+using test_support::ListPage;
 
 const std::string kSite = endpoints::kTipsSite;
 

@@ -5,7 +5,7 @@
 
 #include "text/bytes.h"
 
-namespace zorvane::testing {
+namespace zorvane::test_support {
 
 struct PageEntry {
     std::string id;
@@ -25,4 +25,4 @@ inline Bytes ListPage(const std::vector<PageEntry>& entries) {
     return TextToBytes(html);
 }
 
-}  // namespace zorvane::testing
+}  // namespace zorvane::test_support

@@ -10,7 +10,7 @@
 namespace zorvane {
 namespace {
 
-using testing::FakeAppServices;
+using test_support::FakeAppServices;
 
 class TrayTest : public ::testing::Test {
   protected:
@@ -23,13 +23,13 @@ class TrayTest : public ::testing::Test {
     }
     void Minimise() {
         window.showMinimized();
-        window.OnPositionChanged();
+        window.HideToTrayIfMinimised();
     }
 };
 
 TEST_F(TrayTest, MovingWithoutMinimisingDoesNothing) {
     window.move(10, 20);
-    window.OnPositionChanged();
+    window.HideToTrayIfMinimised();
     EXPECT_TRUE(window.isVisible());
     EXPECT_FALSE(services.trayShown);
 }

@@ -18,7 +18,7 @@ const QString kStartup = QStringLiteral("由于采集网络问题，有时候打
 
 class UpdateCheckTest : public ::testing::Test {
   protected:
-    testing::FakeAppServices services;
+    test_support::FakeAppServices services;
     MainWindow window{services};
 
     void Note(const std::string& body) {

@@ -14,14 +14,14 @@
 namespace zorvane {
 namespace {
 
-using testing::ListPage;
+using test_support::ListPage;
 
 const std::string kPage1 = std::string(endpoints::kTipsSite) + "/rptlist";
 const std::string kPage3 = std::string(endpoints::kTipsSite) + "/rptlist/3";
 
 class WatchTest : public ::testing::Test {
   protected:
-    testing::FakeAppServices services;
+    test_support::FakeAppServices services;
     MainWindow window{services};
 
     QCheckBox* Box() { return window.findChild<QCheckBox*>(QStringLiteral("选择框1")); }

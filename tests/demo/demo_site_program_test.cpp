@@ -92,7 +92,7 @@ TEST_P(DemoSiteProgramTest, AnnouncesItsAddressServesAndExitsCleanlyOnSignal) {
     ASSERT_TRUE(std::regex_match(
         line, m, std::regex(R"(demo site listening on http://127\.0\.0\.1:(\d+)\n)")))
         << line;
-    testing::RawClient client(static_cast<uint16_t>(std::stoi(m[1])));
+    test_support::RawClient client(static_cast<uint16_t>(std::stoi(m[1])));
     client.Send("GET /note HTTP/1.0\r\n\r\n");
     EXPECT_NE(client.ReadToEnd().find("【版本:1.2】"), std::string::npos);
     run.Signal(GetParam());

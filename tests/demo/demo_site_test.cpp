@@ -275,7 +275,7 @@ TEST(DemoSiteTest, OtherMethodsAreNotAllowed) {
 
 TEST(DemoSiteTest, ServesOverHttpAsTheProgramAsksForPages) {
     HttpServer server(DemoSite([] { return kNow; }));
-    testing::RawClient client(server.Port());
+    test_support::RawClient client(server.Port());
     client.Send(
         "GET /rptlist/2 HTTP/1.0\r\nAccept: */*\r\n"
         "User-Agent: Mozilla/4.0 (compatible; MSIE 6.0; Windows NT 5.0)\r\n\r\n");

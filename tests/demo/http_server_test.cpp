@@ -10,7 +10,7 @@ namespace zorvane::demo {
 namespace {
 
 using namespace std::chrono_literals;
-using testing::RawClient;
+using test_support::RawClient;
 
 std::string EchoTarget(const RecordedRequest& request) {
     return MakeResponse(200, "OK", {"Content-Type: text/plain"}, request.target);

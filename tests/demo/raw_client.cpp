@@ -10,7 +10,7 @@
 #include <cstdlib>
 #include <utility>
 
-namespace zorvane::demo::testing {
+namespace zorvane::demo::test_support {
 namespace {
 
 constexpr int kReadTimeoutMs = 5000;
@@ -106,4 +106,4 @@ bool RawClient::ClosedWithin(std::chrono::milliseconds wait, std::string* receiv
     return eof_;
 }
 
-}  // namespace zorvane::demo::testing
+}  // namespace zorvane::demo::test_support

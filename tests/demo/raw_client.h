@@ -7,7 +7,7 @@
 
 // A bare TCP client on 127.0.0.1 that sends and reads exact bytes, to see what the server
 // puts on the wire.
-namespace zorvane::demo::testing {
+namespace zorvane::demo::test_support {
 
 class RawClient {
   public:
@@ -33,4 +33,4 @@ class RawClient {
     bool eof_ = false;
 };
 
-}  // namespace zorvane::demo::testing
+}  // namespace zorvane::demo::test_support

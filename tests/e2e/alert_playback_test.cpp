@@ -55,7 +55,7 @@ TEST(AlertPlaybackTest, TheClipDecodesWithThePlatformsAudioStack) {
 // Without a sound device the alert is silent and the program carries on.
 TEST(AlertPlaybackTest, PlayingWithoutASoundDeviceKeepsTheProgramRunning) {
     InitialiseResources();
-    platform::QtAppServices services;
+    QtAppServices services;
     services.PlayAlertClip();
     QEventLoop loop;
     QTimer::singleShot(1500, &loop, &QEventLoop::quit);

@@ -55,7 +55,7 @@ TEST(BrowserSecurityTest, AFragmentRunsNoScriptAndReadsNoLocalFileButLoadsWebIma
     demo::HttpServer web([&](const demo::RecordedRequest&) {
         return demo::MakeResponse(200, "OK", {"Content-Type: image/png"}, png.toStdString());
     });
-    testing::TempDirectory dir;
+    test_support::TempDirectory dir;
     WriteFile(QString::fromStdString((dir.Path() / "local.png").string()), png);
     std::string fragment =
         "<p>\xC4\xDA\xC8\xDD</p><script>document.title = 'ran';</script>"
@@ -66,7 +66,7 @@ TEST(BrowserSecurityTest, AFragmentRunsNoScriptAndReadsNoLocalFileButLoadsWebIma
     WriteFile(FileSystemPath(RunDirectoryFile(kDetailFileName)),
               QByteArray::fromStdString(fragment));
 
-    platform::WebBrowserControl browser;
+    WebBrowserControl browser;
     auto* view = qobject_cast<QWebEngineView*>(browser.Widget());
     ASSERT_NE(view, nullptr);
     view->resize(800, 600);

@@ -10,7 +10,7 @@
 
 extern char** environ;
 
-namespace zorvane::testing {
+namespace zorvane::test_support {
 
 ChildProcess::ChildProcess(const std::vector<std::string>& argv,
                            const std::vector<std::string>& extraEnv) {
@@ -66,4 +66,4 @@ std::string RunCommand(const std::string& command) {
     return output;
 }
 
-}  // namespace zorvane::testing
+}  // namespace zorvane::test_support

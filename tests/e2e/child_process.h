@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-namespace zorvane::testing {
+namespace zorvane::test_support {
 
 // A program started with extra environment variables; killed if still running at the end.
 class ChildProcess {
@@ -28,4 +28,4 @@ class ChildProcess {
 // Runs a command through the shell and returns what it printed.
 std::string RunCommand(const std::string& command);
 
-}  // namespace zorvane::testing
+}  // namespace zorvane::test_support

@@ -19,7 +19,7 @@ namespace zorvane {
 namespace {
 
 using namespace std::chrono_literals;
-using testing::ChildProcess;
+using test_support::ChildProcess;
 
 constexpr const char* kMainTitle = "Zorvane（可语音提醒）";
 constexpr const char* kMessageTitle = "^信息：$";
@@ -50,7 +50,8 @@ class ProgramTest : public ::testing::Test {
     void Start() {
         program = std::make_unique<ChildProcess>(
             std::vector<std::string>{ProgramPath()},
-            std::vector<std::string>{"DISPLAY=" + testing::TestDisplay(), "QT_QPA_PLATFORM=xcb"});
+            std::vector<std::string>{"DISPLAY=" + test_support::TestDisplay(),
+                                     "QT_QPA_PLATFORM=xcb"});
         ASSERT_TRUE(program->Started());
     }
 
@@ -58,12 +59,12 @@ class ProgramTest : public ::testing::Test {
     bool AnswerMessagesUntilMainWindow(std::chrono::seconds timeout) {
         auto deadline = std::chrono::steady_clock::now() + timeout;
         while (std::chrono::steady_clock::now() < deadline) {
-            if (!testing::FindWindows(kMainTitle).empty()) {
+            if (!test_support::FindWindows(kMainTitle).empty()) {
                 return true;
             }
-            std::istringstream boxes(testing::FindWindows(kMessageTitle));
+            std::istringstream boxes(test_support::FindWindows(kMessageTitle));
             for (std::string id; boxes >> id;) {
-                testing::PressKey(id, "Return");
+                test_support::PressKey(id, "Return");
             }
             std::this_thread::sleep_for(200ms);
         }
@@ -71,14 +72,14 @@ class ProgramTest : public ::testing::Test {
     }
 
     std::string MainWindowId() {
-        std::istringstream windows(testing::FindWindows(kMainTitle));
+        std::istringstream windows(test_support::FindWindows(kMainTitle));
         std::string id;
         windows >> id;
         return id;
     }
 
     void SaveScreenshot(const std::string& name) {
-        QImage shot = testing::Screenshot();
+        QImage shot = test_support::Screenshot();
         ASSERT_FALSE(shot.isNull());
         ASSERT_TRUE(
             shot.save(QString::fromStdString(std::string(ZORVANE_BINARY_DIR) + "/" + name)));
@@ -102,7 +103,7 @@ TEST_F(ProgramTest, ShowsTheListFromTheDemoSiteAndEndsWithZeroOnEscape) {
     std::this_thread::sleep_for(500ms);  // let the list paint
     SaveScreenshot("e2e-main-window.png");
 
-    testing::PressKey(MainWindowId(), "Escape");
+    test_support::PressKey(MainWindowId(), "Escape");
     EXPECT_EQ(program->WaitForExit(20s), 0);
 }
 
@@ -130,16 +131,16 @@ TEST_F(ProgramTest, DoubleClickingTheFirstTipShowsItsArticle) {
     ASSERT_FALSE(id.empty());
 
     std::string geometry =
-        testing::RunCommand("DISPLAY=" + testing::TestDisplay() +
-                            " xdotool getwindowgeometry --shell " + MainWindowId());
+        test_support::RunCommand("DISPLAY=" + test_support::TestDisplay() +
+                                 " xdotool getwindowgeometry --shell " + MainWindowId());
     std::smatch x, y;
     ASSERT_TRUE(std::regex_search(geometry, x, std::regex("X=(\\d+)")));
     ASSERT_TRUE(std::regex_search(geometry, y, std::regex("Y=(\\d+)")));
     // The first row lies under the menu bar and the column header.
-    std::string click = "DISPLAY=" + testing::TestDisplay() + " xdotool mousemove " +
+    std::string click = "DISPLAY=" + test_support::TestDisplay() + " xdotool mousemove " +
                         std::to_string(std::stoi(x[1]) + 150) + " " +
                         std::to_string(std::stoi(y[1]) + 52) + " click --repeat 2 --delay 80 1";
-    testing::RunCommand(click);
+    test_support::RunCommand(click);
 
     auto seen = [&] {
         auto requests = site.Requests();

@@ -12,7 +12,7 @@
 
 #include "child_process.h"
 
-namespace zorvane::testing {
+namespace zorvane::test_support {
 namespace {
 
 std::string& Display() {
@@ -106,4 +106,4 @@ QImage Screenshot() {
     return QGuiApplication::primaryScreen()->grabWindow(0).toImage();
 }
 
-}  // namespace zorvane::testing
+}  // namespace zorvane::test_support

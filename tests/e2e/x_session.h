@@ -4,7 +4,7 @@
 #include <chrono>
 #include <string>
 
-namespace zorvane::testing {
+namespace zorvane::test_support {
 
 // The Xvfb display the end-to-end tests run on (":N"), started once for the whole run.
 const std::string& TestDisplay();
@@ -19,4 +19,4 @@ void PressKey(const std::string& windowId, const std::string& key);
 // The whole screen.
 QImage Screenshot();
 
-}  // namespace zorvane::testing
+}  // namespace zorvane::test_support

@@ -1,6 +1,6 @@
 #include "support/server_answers.h"
 
-namespace zorvane::testing {
+namespace zorvane::test_support {
 
 demo::HttpServer::Handler Answer(std::string body, std::vector<std::string> headers) {
     return
@@ -12,4 +12,4 @@ int UnusedPort() {
     return server.Port();
 }
 
-}  // namespace zorvane::testing
+}  // namespace zorvane::test_support

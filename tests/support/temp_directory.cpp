@@ -2,7 +2,7 @@
 
 #include <stdlib.h>
 
-namespace zorvane::testing {
+namespace zorvane::test_support {
 
 TempDirectory::TempDirectory() {
     std::string pattern = (std::filesystem::temp_directory_path() / "zorvane-XXXXXX").string();
@@ -18,4 +18,4 @@ TempDirectory::~TempDirectory() {
     }
 }
 
-}  // namespace zorvane::testing
+}  // namespace zorvane::test_support

@@ -3,7 +3,7 @@
 #include <filesystem>
 #include <string>
 
-namespace zorvane::testing {
+namespace zorvane::test_support {
 
 // A fresh directory under the system's temporary directory, removed with its contents.
 class TempDirectory {
@@ -19,4 +19,4 @@ class TempDirectory {
     std::filesystem::path path;
 };
 
-}  // namespace zorvane::testing
+}  // namespace zorvane::test_support

@@ -5,7 +5,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
-namespace zorvane::testing {
+namespace zorvane::test_support {
 
 TricklingServer::TricklingServer(std::chrono::milliseconds interval,
                                  std::chrono::milliseconds giveUpAfter) {
@@ -53,4 +53,4 @@ void TricklingServer::Serve(std::chrono::milliseconds interval,
     close(client);
 }
 
-}  // namespace zorvane::testing
+}  // namespace zorvane::test_support

@@ -6,7 +6,7 @@
 #include <string>
 #include <thread>
 
-namespace zorvane::testing {
+namespace zorvane::test_support {
 
 // A server on 127.0.0.1 that answers the first connection with a header block announcing a
 // large body, then sends it one byte at a time, each well inside any stall limit, until
@@ -29,4 +29,4 @@ class TricklingServer {
     std::thread thread_;
 };
 
-}  // namespace zorvane::testing
+}  // namespace zorvane::test_support

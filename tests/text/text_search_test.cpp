@@ -77,7 +77,14 @@ TEST(SpacesTest, TrimAndRemoveKnowOnlyTwoSpaces) {
 }
 
 TEST(CaseTest, FoldsOnlyAsciiLetters) {
-    EXPECT_EQ(ToLowerAscii("AbC\xC1Z"), "abc\xC1z");
+    // The second byte of a double-byte character is never folded, even where it has the
+    // value of a capital letter: 丄 is 81 41, and 81 61 is another character.
+    EXPECT_EQ(ToLowerAscii("AbC\xC1Z"), "abc\xC1Z");
+    EXPECT_EQ(ToLowerAscii("X\x81\x41Y\xB0"), "x\x81\x41y\xB0");
+    EXPECT_EQ(FindText("a\x81\x61", "\x81\x41", 1, true), -1);
+    EXPECT_EQ(FindText("a\x81\x41", "\x81\x41", 1, true), 2);
+    EXPECT_EQ(FindText("aB\x81\x41", "b\x81\x41", 1, true), 2);
+    EXPECT_FALSE(EqualsIgnoreCase("\x81\x41", "\x81\x61"));
     EXPECT_TRUE(EqualsIgnoreCase("Content-Type", "content-type"));
     EXPECT_FALSE(EqualsIgnoreCase("abc", "abcd"));
 }

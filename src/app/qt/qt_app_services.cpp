@@ -2,10 +2,10 @@
 
 #include <QAudioOutput>
 #include <QBuffer>
-#include <QDesktopServices>
 #include <QFile>
 #include <QMediaPlayer>
 #include <QMessageBox>
+#include <QProcess>
 #include <QPushButton>
 #include <QSystemTrayIcon>
 #include <QUrl>
@@ -19,7 +19,7 @@
 #include "net/inet/web_request.h"
 #include "platform/url_reader.h"
 
-namespace zorvane::platform {
+namespace zorvane {
 namespace {
 
 int TrayEventCode(QSystemTrayIcon::ActivationReason reason) {
@@ -37,7 +37,7 @@ int TrayEventCode(QSystemTrayIcon::ActivationReason reason) {
 
 }  // namespace
 
-QtAppServices::QtAppServices() = default;
+QtAppServices::QtAppServices(std::string linkOpener) : linkOpener(std::move(linkOpener)) {}
 QtAppServices::~QtAppServices() = default;
 
 Bytes QtAppServices::ReadUrl(const std::string& url) {
@@ -49,11 +49,14 @@ Bytes QtAppServices::RequestPage(const std::string& url) {
 }
 
 platform::HttpRequestFactory QtAppServices::RequestObjectFactory() {
-    return DefaultHttpRequestFactory();
+    return platform::DefaultHttpRequestFactory();
 }
 
+// The link goes to the desktop's opener exactly as given: a URL parser on the way would
+// lower-case what it takes for a host ("tencent://AddContact/..." would arrive as
+// "tencent://addcontact/...").
 void QtAppServices::OpenLink(const std::string& link) {
-    QDesktopServices::openUrl(QUrl(AnsiToQString(link)));
+    QProcess::startDetached(QString::fromStdString(linkOpener), {AnsiToQString(link)});
 }
 
 // Nothing of the program needs tearing down here, and running the toolkit's destructors
@@ -63,8 +66,9 @@ void QtAppServices::ExitProgram(int code) {
     std::_Exit(code);
 }
 
-void QtAppServices::ShowMessage(const QString& text) {
-    QMessageBox box(QMessageBox::NoIcon, texts::kMessageTitle, text, QMessageBox::Ok, nullptr);
+void QtAppServices::ShowMessage(const std::string& text) {
+    QMessageBox box(QMessageBox::NoIcon, texts::kMessageTitle, AnsiToQString(text), QMessageBox::Ok,
+                    nullptr);
     box.setWindowModality(Qt::ApplicationModal);
     box.button(QMessageBox::Ok)->setIcon(QIcon());  // some styles decorate the button
     box.exec();
@@ -103,9 +107,9 @@ bool QtAppServices::TrayAvailable() {
     return QSystemTrayIcon::isSystemTrayAvailable();
 }
 
-void QtAppServices::ShowTrayIcon(const QString& tooltip, std::function<void(int)> onEvent) {
+void QtAppServices::ShowTrayIcon(const std::string& tooltip, std::function<void(int)> onEvent) {
     tray = std::make_unique<QSystemTrayIcon>(QIcon(QStringLiteral(":/tray.ico")));
-    tray->setToolTip(tooltip);
+    tray->setToolTip(AnsiToQString(tooltip));
     QObject::connect(tray.get(), &QSystemTrayIcon::activated,
                      [onEvent](QSystemTrayIcon::ActivationReason reason) {
                          if (int code = TrayEventCode(reason)) {
@@ -127,4 +131,4 @@ std::unique_ptr<BrowserControl> QtAppServices::CreateBrowserControl() {
     return std::make_unique<WebBrowserControl>();
 }
 
-}  // namespace zorvane::platform
+}  // namespace zorvane

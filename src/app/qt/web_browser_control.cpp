@@ -8,7 +8,7 @@
 
 #include "app/run_directory.h"
 
-namespace zorvane::platform {
+namespace zorvane {
 namespace {
 
 // Lets a local page load nothing local but itself.
@@ -59,4 +59,4 @@ void WebBrowserControl::SetAddress(const std::string& path) {
     view->setUrl(url);
 }
 
-}  // namespace zorvane::platform
+}  // namespace zorvane

@@ -4,7 +4,7 @@
 
 class QWebEngineView;
 
-namespace zorvane::platform {
+namespace zorvane {
 
 // A browser engine view that shows a detail fragment from a web site as a local page: no
 // scripts, no access to other local files, images and styles from the web allowed. Files
@@ -21,4 +21,4 @@ class WebBrowserControl : public BrowserControl {
     QWebEngineView* view;  // owned by the window it is put in, or by this until then
 };
 
-}  // namespace zorvane::platform
+}  // namespace zorvane

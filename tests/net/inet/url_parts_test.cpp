@@ -34,7 +34,17 @@ INSTANTIATE_TEST_SUITE_P(
                     UrlCase{"http://h:99999999999/", "h", 2147483647, "/"},
                     // A later "http://" in a scheme-less text supplies the host.
                     UrlCase{"go?to=http://other.org/p", "other.org", 80, "/p"},
-                    UrlCase{"", "", 80, "/"}));
+                    UrlCase{"", "", 80, "/"},
+                    // A double-byte character keeps its bytes: 丄 (81 41) is not lowered.
+                    UrlCase{"http://A\x81\x41.cn/P", "a\x81\x41.cn", 80, "/P"}));
+
+// The host is sought after the scheme, not from the first character: a host such as "tp"
+// would otherwise be found inside "http" and the path would start at the scheme's "//".
+TEST(UrlPathTest, FindsTheHostAfterTheScheme) {
+    EXPECT_EQ(UrlPath("http://tp/x"), "/x");
+    EXPECT_EQ(UrlPath("HTTPS://h/a/b"), "/a/b");
+    EXPECT_EQ(UrlPath("http://ttp:81/q"), "/q");
+}
 
 TEST(UrlHostTest, KeepsPortOnRequest) {
     EXPECT_EQ(UrlHost("https://Example.COM:8443/A", false, true), "example.com:8443");

@@ -18,13 +18,13 @@ using demo::HttpServer;
 using demo::MakeResponse;
 using demo::RecordedRequest;
 using platform::CurlInternetLibrary;
-using testing::Answer;
+using test_support::Answer;
+using test_support::UnusedPort;
 using ::testing::Contains;
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 using ::testing::Not;
 using ::testing::StartsWith;
-using testing::UnusedPort;
 
 constexpr const char* kAgent = "User-Agent: Mozilla/4.0 (compatible; MSIE 9.0; Windows NT 6.1)";
 

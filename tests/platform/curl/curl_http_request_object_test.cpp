@@ -13,7 +13,7 @@ namespace zorvane {
 namespace {
 
 using namespace std::chrono_literals;
-using testing::TricklingServer;
+using test_support::TricklingServer;
 
 TEST(CurlHttpRequestObject, ASlowDripAnswerEndsWithinTheSumOfThePhaseLimits) {
     TricklingServer server(50ms, 10s);

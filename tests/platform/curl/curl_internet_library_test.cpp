@@ -20,7 +20,7 @@ using demo::MakeResponse;
 using demo::RecordedRequest;
 using platform::CurlInternetLibrary;
 using platform::InternetHandle;
-using testing::Answer;
+using test_support::Answer;
 using ::testing::Contains;
 using ::testing::Not;
 using ::testing::StartsWith;

@@ -70,7 +70,7 @@ TEST(UrlReaderTest, ASilentServerEndsTheReadAtTheTimeLimit) {
 }
 
 TEST(UrlReaderTest, AServerThatTricklesBytesIsCutOffAtTheWholeReadLimit) {
-    testing::TricklingServer server(std::chrono::milliseconds(50), std::chrono::seconds(10));
+    test_support::TricklingServer server(std::chrono::milliseconds(50), std::chrono::seconds(10));
     UrlReaderLimits limits;
     limits.wholeReadSeconds = 1;
     auto start = std::chrono::steady_clock::now();

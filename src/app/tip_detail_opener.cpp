@@ -1,0 +1,32 @@
+#include "app/tip_detail_opener.h"
+
+#include "app/app_services.h"
+#include "app/run_directory.h"
+#include "monitor/tip_detail.h"
+#include "monitor/tip_page.h"
+
+namespace zorvane {
+
+TipDetailOpener::TipDetailOpener(AppServices& services) : services(services) {}
+
+void TipDetailOpener::Open(const std::string& id) {
+    std::string fragment = CutDetailFragment(services.ReadUrl(TipDetailUrl(id)));
+    services.WriteFile(RunDirectoryFile(kDetailFileName), TextToBytes(fragment));
+    if (window) {
+        BringForward();
+        return;
+    }
+    window = new DetailWindow(services.CreateBrowserControl());
+    window->ShowTipDetailFile();
+    window->ShowCentred();
+}
+
+void TipDetailOpener::BringForward() {
+    if (window->isMinimized()) {
+        window->showNormal();
+    }
+    window->raise();
+    window->activateWindow();
+}
+
+}  // namespace zorvane

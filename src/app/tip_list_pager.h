@@ -1,0 +1,31 @@
+#pragma once
+
+#include <string>
+
+class QLabel;
+class QTableWidget;
+
+namespace zorvane {
+
+class AppServices;
+
+// The tip list and its page number: fills the list from the page shown and steps through
+// pages 1 to 99.
+class TipListPager {
+  public:
+    TipListPager(AppServices& services, QTableWidget& list, QLabel& pageLabel);
+
+    void LoadTipPage();
+    void NextPage();
+    void PreviousPage();
+
+  private:
+    std::string PageCaption() const;
+    void SetPageCaption(const std::string& caption);
+
+    AppServices& services;
+    QTableWidget& list;
+    QLabel& pageLabel;
+};
+
+}  // namespace zorvane

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <string>
+
+namespace zorvane {
+
+class AppServices;
+
+// Compares the program's own version text with the one the version note page publishes.
+class UpdateChecker {
+  public:
+    explicit UpdateChecker(AppServices& services);
+
+    // True when the two are the same. Any difference, an unreadable page included, says so,
+    // opens the maker's site and ends the program.
+    bool Check(const std::string& ownVersion);
+
+  private:
+    AppServices& services;
+};
+
+}  // namespace zorvane
