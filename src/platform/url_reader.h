@@ -3,12 +3,14 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/body_cap.h"
+
 namespace zorvane::platform {
 
 struct UrlReaderLimits {
-    long phaseTimeoutSeconds = 15;    // connecting, and any stretch without a byte
-    size_t maxBodyBytes = 64u << 20;  // a larger body fails the read
-    long wholeReadSeconds = 300;      // a server that trickles bytes cannot hold it longer
+    long phaseTimeoutSeconds = 15;        // connecting, and any stretch without a byte
+    size_t maxBodyBytes = kMaxBodyBytes;  // a larger body fails the read
+    long wholeReadSeconds = 300;          // a server that trickles bytes cannot hold it longer
 };
 
 // One HTTP/1.0 GET with "Accept: */*" and the MSIE 6.0 agent, no cache and no proxy (not

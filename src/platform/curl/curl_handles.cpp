@@ -1,10 +1,33 @@
 #include "platform/curl/curl_handles.h"
 
+#include <algorithm>
+
 namespace zorvane::platform {
 
 void EnsureCurlInitialised() {
     static std::once_flag once;
     std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+}
+
+std::size_t AppendBody(std::vector<unsigned char>& body, const char* data, std::size_t length,
+                       std::size_t cap) {
+    std::size_t taken = std::min(cap - std::min(cap, body.size()), length);
+    body.insert(body.end(), data, data + taken);
+    return taken == length ? length : 0;
+}
+
+void SetVerbAndBody(CURL* easy, const std::string& verb, const char* body, std::size_t size,
+                    bool sendsBody) {
+    if (sendsBody) {
+        curl_easy_setopt(easy, CURLOPT_POST, 1L);
+        curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(size));
+        curl_easy_setopt(easy, CURLOPT_POSTFIELDS, size > 0 ? body : "");
+    } else {
+        curl_easy_setopt(easy, CURLOPT_HTTPGET, 1L);
+    }
+    if (verb != "POST" && (verb != "GET" || sendsBody)) {
+        curl_easy_setopt(easy, CURLOPT_CUSTOMREQUEST, verb.c_str());
+    }
 }
 
 CurlHeaderList::~CurlHeaderList() {

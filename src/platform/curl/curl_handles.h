@@ -7,11 +7,23 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <vector>
 
 namespace zorvane::platform {
 
 // curl's global set-up, once per process, before the first handle is made.
 void EnsureCurlInitialised();
+
+// Appends a piece of a response body, up to cap bytes in all; returns what a write callback
+// returns: the piece's length, or 0 to stop the transfer once the cap would be passed (what
+// fits of that piece is kept).
+std::size_t AppendBody(std::vector<unsigned char>& body, const char* data, std::size_t length,
+                       std::size_t cap);
+
+// The verb and, when sendsBody, the body (sent even when empty). GET and POST go as curl's
+// own methods; any other verb, and a GET that carries a body, is sent under its own name.
+void SetVerbAndBody(CURL* easy, const std::string& verb, const char* body, std::size_t size,
+                    bool sendsBody);
 
 struct CurlEasyDeleter {
     void operator()(CURL* easy) const { curl_easy_cleanup(easy); }

@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "platform/curl/ascii_text.h"
+#include "platform/curl/curl_handles.h"
 
 namespace zorvane::platform {
 namespace {
@@ -39,10 +40,7 @@ size_t OnHopHeader(char* data, size_t size, size_t count, void* context) {
 size_t OnHopBody(char* data, size_t size, size_t count, void* context) {
     auto* result = static_cast<HopResult*>(context);
     result->bodyStarted = true;
-    size_t room = result->maxBodyBytes - result->body.size();
-    size_t taken = std::min(room, size * count);
-    result->body.insert(result->body.end(), data, data + taken);
-    return taken == size * count ? taken : 0;  // over the cap: stop the transfer
+    return AppendBody(result->body, data, size * count, result->maxBodyBytes);
 }
 
 }  // namespace zorvane::platform

@@ -1,5 +1,7 @@
 #include "platform/curl/curl_hop_options.h"
 
+#include "platform/curl/curl_handles.h"
+
 namespace zorvane::platform {
 namespace {
 
@@ -43,17 +45,7 @@ void SetHopMethod(CURL* easy, const Hop& hop) {
         return;
     }
     bool sendsBody = !hop.body.empty() || hop.verb == "POST" || hop.verb == "PUT";
-    if (!sendsBody) {
-        curl_easy_setopt(easy, CURLOPT_HTTPGET, 1L);
-    } else {
-        curl_easy_setopt(easy, CURLOPT_POST, 1L);
-        curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE,
-                         static_cast<curl_off_t>(hop.body.size()));
-        curl_easy_setopt(easy, CURLOPT_POSTFIELDS, hop.body.c_str());
-    }
-    if (hop.verb != "GET" && hop.verb != "POST") {
-        curl_easy_setopt(easy, CURLOPT_CUSTOMREQUEST, hop.verb.c_str());
-    }
+    SetVerbAndBody(easy, hop.verb, hop.body.c_str(), hop.body.size(), sendsBody);
 }
 
 }  // namespace zorvane::platform

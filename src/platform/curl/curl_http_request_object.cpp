@@ -12,6 +12,7 @@
 #include "platform/curl/curl_handles.h"
 #include "platform/curl/curl_header_lists.h"
 #include "platform/curl/curl_request_transfer.h"
+#include "platform/curl/sigpipe_block.h"
 
 namespace zorvane::platform {
 namespace {
@@ -165,19 +166,7 @@ void CurlHttpRequestObject::SetMethod(CURL* easy, const char* body, size_t size)
         curl_easy_setopt(easy, CURLOPT_NOBODY, 1L);  // never waits for a body
         return;
     }
-    bool sendsBody = SendsBody(size);
-    if (sendsBody) {
-        curl_easy_setopt(easy, CURLOPT_POST, 1L);
-        curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(size));
-        curl_easy_setopt(easy, CURLOPT_POSTFIELDS, size > 0 ? body : "");
-    } else {
-        curl_easy_setopt(easy, CURLOPT_HTTPGET, 1L);
-    }
-    if (verb_ != "GET" && verb_ != "POST") {
-        curl_easy_setopt(easy, CURLOPT_CUSTOMREQUEST, verb_.c_str());
-    } else if (verb_ == "GET" && sendsBody) {
-        curl_easy_setopt(easy, CURLOPT_CUSTOMREQUEST, "GET");
-    }
+    SetVerbAndBody(easy, verb_, body, size, SendsBody(size));
 }
 
 void CurlHttpRequestObject::SetConnection(CURL* easy) const {
@@ -259,7 +248,12 @@ bool CurlHttpRequestObject::Perform(const char* body, size_t size) {
     SetMethod(easy.get(), body, size);
     SetHeaders(easy.get(), SendsBody(size), server, proxy);
     WatchTransfer(easy.get(), transfer);
-    if (curl_easy_perform(easy.get()) != CURLE_OK) {
+    CURLcode code;
+    {
+        SigpipeBlock noSigpipe;
+        code = curl_easy_perform(easy.get());
+    }
+    if (code != CURLE_OK) {
         return false;
     }
     curl_easy_getinfo(easy.get(), CURLINFO_RESPONSE_CODE, &transfer.response.status);

@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/body_cap.h"
 #include "platform/internet_library.h"
 
 namespace zorvane::platform {
@@ -14,7 +15,7 @@ struct CurlLimits {
     std::chrono::milliseconds connectTimeout{15'000};    // TCP and TLS set-up
     std::chrono::seconds stallTimeout{30};               // no byte for this long aborts
     std::chrono::milliseconds exchangeTimeout{300'000};  // a request and its redirects
-    std::size_t maxBodyBytes = 64u << 20;                // the rest of a larger body is dropped
+    std::size_t maxBodyBytes = kMaxBodyBytes;            // the rest of a larger body is dropped
     std::size_t maxHeaderBytes = 1u << 20;               // a larger header block fails the send
     int maxRedirects = 10;
 };

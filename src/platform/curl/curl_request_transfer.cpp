@@ -2,14 +2,15 @@
 
 #include <string_view>
 
+#include "platform/body_cap.h"
 #include "platform/curl/ascii_text.h"
+#include "platform/curl/curl_handles.h"
 
 namespace zorvane::platform {
 namespace {
 
 using Clock = RequestTransfer::Clock;
 
-constexpr size_t kMaxBodyBytes = size_t{64} << 20;
 constexpr size_t kMaxHeaderBytes = size_t{1} << 20;
 
 std::string StatusTextOf(std::string_view statusLine) {
@@ -44,12 +45,7 @@ size_t OnHeader(char* data, size_t size, size_t count, void* user) {
 
 size_t OnBody(char* data, size_t size, size_t count, void* user) {
     auto& body = static_cast<RequestTransfer*>(user)->response.body;
-    size_t length = size * count;
-    if (body.size() + length > kMaxBodyBytes) {
-        return 0;
-    }
-    body.insert(body.end(), data, data + length);
-    return length;
+    return AppendBody(body, data, size * count, kMaxBodyBytes);
 }
 
 // Called once the connection is ready and before each request goes out (also after a

@@ -1,8 +1,9 @@
 #include <curl/curl.h>
 
-#include <memory>
 #include <string>
 
+#include "platform/curl/curl_handles.h"
+#include "platform/curl/sigpipe_block.h"
 #include "platform/url_reader.h"
 
 namespace zorvane::platform {
@@ -15,39 +16,23 @@ struct Sink {
     size_t cap = 0;
 };
 
+// An oversized body fails the read: the callback stops the transfer.
 size_t Collect(char* data, size_t size, size_t count, void* user) {
     auto* sink = static_cast<Sink*>(user);
-    size_t n = size * count;
-    if (sink->body.size() + n > sink->cap) {
-        return 0;  // aborts the transfer: an oversized body is a failed read
-    }
-    sink->body.insert(sink->body.end(), data, data + n);
-    return n;
-}
-
-struct EasyDeleter {
-    void operator()(CURL* easy) const { curl_easy_cleanup(easy); }
-};
-struct ListDeleter {
-    void operator()(curl_slist* list) const { curl_slist_free_all(list); }
-};
-
-void EnsureGlobalInit() {
-    static const bool initialised = (curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK);
-    (void)initialised;
+    return AppendBody(sink->body, data, size * count, sink->cap);
 }
 
 }  // namespace
 
 std::vector<unsigned char> ReadUrl(std::string_view url, const UrlReaderLimits& limits) {
-    EnsureGlobalInit();
-    std::unique_ptr<CURL, EasyDeleter> easy(curl_easy_init());
+    EnsureCurlInitialised();
+    CurlEasy easy(curl_easy_init());
     if (!easy) {
         return {};
     }
     // Replaces curl's own Accept line; the reader sends no other header of its own.
-    curl_slist* raw = curl_slist_append(nullptr, "Accept: */*");
-    std::unique_ptr<curl_slist, ListDeleter> headers(raw);
+    CurlHeaderList headers;
+    headers.Add("Accept: */*");
     Sink sink;
     sink.cap = limits.maxBodyBytes;
     std::string target(url);
@@ -55,7 +40,7 @@ std::vector<unsigned char> ReadUrl(std::string_view url, const UrlReaderLimits& 
     curl_easy_setopt(e, CURLOPT_URL, target.c_str());
     curl_easy_setopt(e, CURLOPT_HTTP_VERSION, CURL_HTTP_VERSION_1_0);
     curl_easy_setopt(e, CURLOPT_USERAGENT, kAgent);
-    curl_easy_setopt(e, CURLOPT_HTTPHEADER, headers.get());
+    curl_easy_setopt(e, CURLOPT_HTTPHEADER, headers.Get());
     curl_easy_setopt(e, CURLOPT_PROXY, "");
     curl_easy_setopt(e, CURLOPT_NOPROXY, "*");
     curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
@@ -72,7 +57,12 @@ std::vector<unsigned char> ReadUrl(std::string_view url, const UrlReaderLimits& 
     curl_easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(limits.maxBodyBytes));
     curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, &Collect);
     curl_easy_setopt(e, CURLOPT_WRITEDATA, &sink);
-    if (curl_easy_perform(e) != CURLE_OK) {
+    CURLcode code;
+    {
+        SigpipeBlock noSigpipe;
+        code = curl_easy_perform(e);
+    }
+    if (code != CURLE_OK) {
         return {};
     }
     return std::move(sink.body);
