@@ -5,16 +5,19 @@
 #include <string_view>
 
 // Conversion between code-page bytes and UTF-16, standing in for the system's code-page
-// functions. Code page 0 is the system ANSI code page, which for this program is 936.
+// functions. Code page 0 is the system ANSI code page, which for this program is 936. Code
+// page 936 is the platform's table: best-fit mappings (U+00A5 to A3 A4), the user-defined
+// areas (U+E000 to AA A1 and back), 80 for the euro sign and FF for U+F8F5.
 namespace zorvane::platform {
 
 constexpr int kAnsiCodePage = 0;
 constexpr int kChineseCodePage = 936;
 constexpr int kUtf8CodePage = 65001;
 
-// Reads bytes in codePage. Bytes that do not form a character (malformed UTF-8, a byte that
-// code page 936 does not use, a sequence cut off at the end) become U+FFFD, one per byte.
-// Zero bytes are converted like any other. Empty when the code page is not available.
+// Reads bytes in codePage. Bytes that do not form a character (malformed UTF-8, a code page
+// 936 lead byte without a valid second byte, a sequence cut off at the end) become U+FFFD,
+// one per byte. Zero bytes are converted like any other. Empty when the code page is not
+// available.
 std::optional<std::u16string> MultiByteToUtf16(std::string_view bytes, int codePage);
 
 // Writes UTF-16 in codePage. A character that the code page lacks becomes "?"; an unpaired

@@ -38,6 +38,13 @@ INSTANTIATE_TEST_SUITE_P(
                  "b",
                  "a?b"},
         AnsiCase{"CharacterOutsideBmp", "\xF0\x9F\x98\x80!", "?!"},
+        // Best-fit mappings and the user-defined areas of the platform's table.
+        AnsiCase{"YenBestFit",
+                 "\xC2\xA5"
+                 "9",
+                 "\xA3\xA4"
+                 "9"},
+        AnsiCase{"PrivateUseToUserDefinedArea", "\xEE\x80\x80", "\xAA\xA1"},
         AnsiCase{"StopsAtZeroByte", "ab\0\xE4\xB8\xAD"s, "ab"},
         // Malformed UTF-8: one replacement, so one "?", per bad byte, nothing else lost.
         AnsiCase{"LoneLeadByte",
@@ -72,7 +79,8 @@ TEST(TextToWideTest, ReadsTheGivenCodePage) {
     EXPECT_EQ(TextToWide("\xD6\xD0", 936, true), (Bytes{0x2D, 0x4E, 0x00, 0x00}));
     EXPECT_EQ(TextToWide("\xD6\xD0", 0, true), (Bytes{0x2D, 0x4E, 0x00, 0x00}));
     EXPECT_EQ(TextToWide("\x80", 936, true), (Bytes{0xAC, 0x20, 0x00, 0x00}));
-    EXPECT_EQ(TextToWide("\xFF", 936, true), (Bytes{0xFD, 0xFF, 0x00, 0x00}));
+    EXPECT_EQ(TextToWide("\xFF", 936, true), (Bytes{0xF5, 0xF8, 0x00, 0x00}));
+    EXPECT_EQ(TextToWide("\x81\x30", 936, true), (Bytes{0xFD, 0xFF, 0x30, 0x00, 0x00, 0x00}));
 }
 
 TEST(TextToWideTest, EmptyAndZeroTerminatedInput) {
