@@ -24,4 +24,12 @@ std::optional<std::u16string> MultiByteToUtf16(std::string_view bytes, int codeP
 // surrogate becomes "?" too, or U+FFFD in UTF-8. Empty when the code page is not available.
 std::optional<std::string> Utf16ToMultiByte(std::u16string_view units, int codePage);
 
+// Direct conversions for the page path, each in one pass without a converter call per
+// character. They stop at the first zero byte or unit and otherwise give exactly what the two
+// functions above give: Utf8ToChineseCodePage(s) is Utf16ToMultiByte(MultiByteToUtf16(s,
+// kUtf8CodePage), kChineseCodePage).
+std::string Utf8ToChineseCodePage(std::string_view utf8);
+std::u16string ChineseCodePageToUtf16(std::string_view bytes);
+std::string Utf16ToChineseCodePage(std::u16string_view units);
+
 }  // namespace zorvane::platform

@@ -11,10 +11,6 @@ std::string_view UpToZero(std::string_view text) {
     return text.substr(0, text.find('\0'));
 }
 
-std::u16string_view UpToZero(std::u16string_view units) {
-    return units.substr(0, units.find(u'\0'));
-}
-
 std::u16string UnitsOfWide(const Bytes& wide) {
     std::u16string units;
     units.reserve(wide.size() / 2);
@@ -30,9 +26,9 @@ std::u16string UnitsOfWide(const Bytes& wide) {
 
 }  // namespace
 
+// The same result as WideToText(TextToWide(text, 0, false), 936, true), in one pass.
 std::string Utf8ToAnsi(std::string_view text) {
-    return WideToText(TextToWide(text, platform::kAnsiCodePage, false), platform::kChineseCodePage,
-                      true);
+    return platform::Utf8ToChineseCodePage(text);
 }
 
 std::string PageText(const Bytes& body) {
@@ -66,11 +62,11 @@ std::string WideToText(const Bytes& wide, int codePage, bool useCodePage) {
 }
 
 std::u16string TextToUtf16(std::string_view text) {
-    return platform::MultiByteToUtf16(UpToZero(text), platform::kChineseCodePage).value_or(u"");
+    return platform::ChineseCodePageToUtf16(text);
 }
 
 std::string Utf16ToText(std::u16string_view units) {
-    return platform::Utf16ToMultiByte(UpToZero(units), platform::kChineseCodePage).value_or("");
+    return platform::Utf16ToChineseCodePage(units);
 }
 
 }  // namespace zorvane

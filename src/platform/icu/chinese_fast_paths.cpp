@@ -1,0 +1,113 @@
+#include <string>
+#include <string_view>
+
+#include "platform/code_page_converter.h"
+#include "platform/icu/ascii_runs.h"
+#include "platform/icu/chinese_decode_table.h"
+#include "platform/icu/chinese_encode_table.h"
+#include "platform/icu/icu_converter.h"
+#include "platform/icu/utf16_units.h"
+#include "platform/icu/utf8_sequence.h"
+
+// The direct conversions walk the input once into a buffer sized for the longest possible
+// result, copy ASCII in runs and look every other character up in the tables, which hold
+// exactly what the converter gives for each character on its own.
+namespace zorvane::platform {
+namespace {
+
+inline void PutEntry(std::uint16_t entry, char* out, size_t& k) {
+    if (entry > 0xFF) {
+        out[k] = static_cast<char>(entry >> 8);
+        out[k + 1] = static_cast<char>(entry & 0xFF);
+        k += 2;
+    } else {
+        out[k++] = static_cast<char>(entry);
+    }
+}
+
+}  // namespace
+
+std::string Utf8ToChineseCodePage(std::string_view utf8) {
+    utf8 = utf8.substr(0, utf8.find('\0'));
+    const ChineseEncodeTable& table = ChineseEncodeTable::Get();
+    const auto* in = reinterpret_cast<const unsigned char*>(utf8.data());
+    const size_t n = utf8.size();
+    // Every sequence gives at most as many bytes as it has, except a malformed byte if its
+    // replacement character took two bytes.
+    const std::uint16_t replacement = table[kReplacementCharacter];
+    std::string text(replacement > 0xFF ? 2 * n : n, '\0');
+    char* out = text.data();
+    size_t i = 0;
+    size_t k = 0;
+    while (true) {
+        CopyAsciiBytes(in, n, i, out, k);
+        if (i == n) {
+            break;
+        }
+        const Utf8Sequence sequence = DecodeUtf8Sequence(in + i, n - i);
+        if (sequence.length == 0) {
+            PutEntry(replacement, out, k);
+            ++i;
+        } else if (sequence.codePoint > 0xFFFF) {
+            out[k++] = IcuConverter::kDefaultCharacter;  // 936 has nothing beyond U+FFFF
+            i += sequence.length;
+        } else {
+            PutEntry(table[static_cast<char16_t>(sequence.codePoint)], out, k);
+            i += sequence.length;
+        }
+    }
+    text.resize(k);
+    return text;
+}
+
+std::u16string ChineseCodePageToUtf16(std::string_view bytes) {
+    bytes = bytes.substr(0, bytes.find('\0'));
+    const ChineseDecodeTable& table = ChineseDecodeTable::Get();
+    const auto* in = reinterpret_cast<const unsigned char*>(bytes.data());
+    const size_t n = bytes.size();
+    std::u16string units(n, u'\0');  // never more units than bytes
+    char16_t* out = units.data();
+    size_t i = 0;
+    size_t k = 0;
+    while (true) {
+        WidenAsciiBytes(in, n, i, out, k);
+        if (i == n) {
+            break;
+        }
+        const ChineseDecodeTable::Entry& entry =
+            i + 1 < n ? table.Pair(in[i], in[i + 1]) : table.Last(in[i]);
+        for (unsigned copy = 0; copy < entry.copies; ++copy) {
+            out[k++] = entry.unit;
+        }
+        i += entry.bytes;
+    }
+    units.resize(k);
+    return units;
+}
+
+std::string Utf16ToChineseCodePage(std::u16string_view units) {
+    const ChineseEncodeTable& table = ChineseEncodeTable::Get();
+    const char16_t* in = units.data();
+    const size_t n = units.size();
+    std::string text(2 * n, '\0');  // at most two bytes per unit
+    char* out = text.data();
+    size_t i = 0;
+    size_t k = 0;
+    while (true) {
+        NarrowAsciiUnits(in, n, i, out, k);  // stops at a zero unit too
+        if (i == n || in[i] == 0) {
+            break;
+        }
+        if (IsHighSurrogate(in[i]) && i + 1 < n && IsLowSurrogate(in[i + 1])) {
+            out[k++] = IcuConverter::kDefaultCharacter;  // 936 has nothing beyond U+FFFF
+            i += 2;
+        } else {
+            PutEntry(table[in[i]], out, k);
+            ++i;
+        }
+    }
+    text.resize(k);
+    return text;
+}
+
+}  // namespace zorvane::platform
