@@ -33,8 +33,9 @@ class RegexEngine {
     static constexpr unsigned kDepthLimit = 1'000'000;
     static constexpr unsigned kHeapLimitKiB = 128 * 1024;
     // Many searches that each stay just under those bounds could still add up to minutes,
-    // so the whole iteration over one subject also ends once this much time has gone.
-    static constexpr std::chrono::milliseconds kExecuteBudget{3000};
+    // and one search can retry a long line from many positions, so the whole iteration over
+    // one subject ends once this much time has gone, inside a search as well as between.
+    static constexpr std::chrono::milliseconds kExecuteBudget{1000};
 
     RegexEngine(std::u16string pattern, RegexSettings settings);
     ~RegexEngine();

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "text/code_pages.h"
+#include "text/regex_cache.h"
 #include "text/text_markers.h"
 #include "text/text_search.h"
 
@@ -91,7 +92,7 @@ bool RegexObject::Create(std::string_view pattern, std::string_view subject,
 
     std::string text =
         convertQuoteMarks.value_or(false) ? ConvertQuoteMarks(pattern) : std::string(pattern);
-    engine_ = std::make_shared<const platform::RegexEngine>(TextToUtf16(text), settings);
+    engine_ = CompiledRegex(TextToUtf16(text), settings);
     subject_ = TextToUtf16(subject);
     if (!engine_->IsCompiled()) {
         return false;

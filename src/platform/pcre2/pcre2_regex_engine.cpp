@@ -4,6 +4,7 @@
 #include <pcre2.h>
 
 #include <algorithm>
+#include <chrono>
 
 namespace zorvane::platform {
 
@@ -73,9 +74,22 @@ uint32_t CompileOptions(const RegexSettings& settings) {
     return options;
 }
 
+// Every compiled pattern starts with this callout, which the engine calls at each position
+// where a match is tried. The start-of-match scan still skips positions that cannot match,
+// so a normal page costs a few calls, while a search that retries a long line from many
+// positions is stopped once the iteration's time is up.
+constexpr char16_t kDeadlineCallout[] = u"(?C1)";
+
+using Clock = std::chrono::steady_clock;
+
+int CheckDeadline(pcre2_callout_block*, void* deadline) {
+    return Clock::now() < *static_cast<const Clock::time_point*>(deadline) ? 0
+                                                                           : PCRE2_ERROR_CALLOUT;
+}
+
 class MatchResources {
   public:
-    explicit MatchResources(pcre2_code* code)
+    MatchResources(pcre2_code* code, const Clock::time_point* deadline)
         : data_(pcre2_match_data_create_from_pattern(code, nullptr)),
           context_(pcre2_match_context_create(nullptr)),
           stack_(pcre2_jit_stack_create(32 * 1024, 1024 * 1024, nullptr)) {
@@ -83,6 +97,7 @@ class MatchResources {
             pcre2_set_match_limit(context_, RegexEngine::kMatchLimit);
             pcre2_set_depth_limit(context_, RegexEngine::kDepthLimit);
             pcre2_set_heap_limit(context_, RegexEngine::kHeapLimitKiB);
+            pcre2_set_callout(context_, &CheckDeadline, const_cast<Clock::time_point*>(deadline));
             if (stack_ != nullptr) {
                 pcre2_jit_stack_assign(context_, nullptr, stack_);
             }
@@ -154,7 +169,8 @@ RegexEngine::RegexEngine(std::u16string pattern, RegexSettings settings)
     pcre2_set_newline(context, PCRE2_NEWLINE_LF);
     int error = 0;
     PCRE2_SIZE errorOffset = 0;
-    std::u16string compiled = settings_.multiline ? AnchorsAtCarriageReturns(pattern_) : pattern_;
+    std::u16string compiled = kDeadlineCallout;
+    compiled += settings_.multiline ? AnchorsAtCarriageReturns(pattern_) : pattern_;
     pcre2_code* code = pcre2_compile(Units(compiled), compiled.size(), CompileOptions(settings_),
                                      &error, &errorOffset, context);
     pcre2_compile_context_free(context);
@@ -175,13 +191,13 @@ std::vector<RegexMatch> RegexEngine::Execute(std::u16string_view subject) const 
     if (!code_) {
         return matches;
     }
-    MatchResources resources(code_->code);
+    const Clock::time_point deadline = Clock::now() + kExecuteBudget;
+    MatchResources resources(code_->code, &deadline);
     if (!resources.IsReady()) {
         return matches;
     }
-    auto deadline = std::chrono::steady_clock::now() + kExecuteBudget;
     size_t start = 0;
-    while (start <= subject.size() && std::chrono::steady_clock::now() < deadline) {
+    while (start <= subject.size() && Clock::now() < deadline) {
         int rc = Search(code_->code, resources, subject, start);
         if (rc <= 0) {
             break;

@@ -1,0 +1,34 @@
+#include "text/regex_cache.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace zorvane {
+namespace {
+
+TEST(RegexCache, SamePatternAndSettingsShareOneCompiledEngine) {
+    platform::RegexSettings caseless;
+    platform::RegexSettings exact;
+    exact.ignoreCase = false;
+    auto first = CompiledRegex(u"a(b)+", caseless);
+    EXPECT_EQ(CompiledRegex(u"a(b)+", caseless), first);
+    EXPECT_NE(CompiledRegex(u"a(b)+", exact), first);
+    EXPECT_NE(CompiledRegex(u"a(b)*", caseless), first);
+    EXPECT_FALSE(CompiledRegex(u"a(", caseless)->IsCompiled());
+}
+
+TEST(RegexCache, PatternsPushedOutAreCompiledAgainAndStillWork) {
+    platform::RegexSettings settings;
+    auto kept = CompiledRegex(u"x(\\d+)", settings);
+    for (int i = 0; i < 20; ++i) {
+        CompiledRegex(u"p" + std::u16string(1, static_cast<char16_t>(u'a' + i)), settings);
+    }
+    auto again = CompiledRegex(u"x(\\d+)", settings);
+    ASSERT_EQ(again->Execute(u"x12 X3").size(), 2u);
+    EXPECT_EQ(again->Execute(u"x12 X3")[1].submatches[0], u"3");
+    EXPECT_EQ(kept->Execute(u"x12").size(), 1u);  // an engine pushed out stays usable
+}
+
+}  // namespace
+}  // namespace zorvane
