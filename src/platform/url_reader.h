@@ -8,9 +8,9 @@
 namespace zorvane::platform {
 
 struct UrlReaderLimits {
-    long phaseTimeoutSeconds = 15;        // connecting, and any stretch without a byte
-    size_t maxBodyBytes = kMaxBodyBytes;  // a larger body fails the read
-    long wholeReadSeconds = 300;          // a server that trickles bytes cannot hold it longer
+    long phaseTimeoutSeconds = 15;       // connecting, and any stretch without a byte
+    size_t maxBodyBytes = kPageBodyCap;  // a larger body fails the read
+    long wholeReadSeconds = 30;          // a server that trickles bytes cannot hold it longer
 };
 
 // One HTTP/1.0 GET with "Accept: */*" and the MSIE 6.0 agent, no cache and no proxy (not

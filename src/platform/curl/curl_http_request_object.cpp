@@ -57,8 +57,7 @@ bool IsUrlUsable(const std::string& url) {
 
 class CurlHttpRequestObject final : public HttpRequestObject {
   public:
-    CurlHttpRequestObject(ConnectionReuse reuse, std::chrono::milliseconds wholeExchangeFloor)
-        : reuse_(reuse), wholeExchangeFloor_(wholeExchangeFloor) {}
+    explicit CurlHttpRequestObject(ConnectionReuse reuse) : reuse_(reuse) {}
 
     bool SetTimeouts(int resolveMs, int connectMs, int sendMs, int receiveMs) override {
         limits_ = {std::max(resolveMs, 0), std::max(connectMs, 0), std::max(sendMs, 0),
@@ -149,7 +148,6 @@ class CurlHttpRequestObject final : public HttpRequestObject {
     void SetHeaders(CURL* easy, bool withBody, CurlHeaderList& server, CurlHeaderList& proxy) const;
 
     ConnectionReuse reuse_;
-    std::chrono::milliseconds wholeExchangeFloor_;
     PhaseLimits limits_;
     std::string proxy_;
     std::string verb_;
@@ -205,10 +203,14 @@ void CurlHttpRequestObject::SetTimeLimits(CURL* easy) const {
         long long connectMs = static_cast<long long>(limits_.connectMs) + limits_.resolveMs;
         curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(connectMs));
     }
+    // The phase limits only bound the pauses, so a server that keeps sending a byte now and
+    // then could hold a request for ever: the whole exchange ends after the sum of the
+    // limits. A phase without a limit leaves the whole exchange without one too.
+    bool everyPhaseLimited = limits_.connectMs > 0 && limits_.sendMs > 0 && limits_.receiveMs > 0;
     long long phasesMs = static_cast<long long>(limits_.resolveMs) + limits_.connectMs +
                          limits_.sendMs + limits_.receiveMs;
-    long long wholeMs = std::max<long long>(phasesMs, wholeExchangeFloor_.count());
-    curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, static_cast<long>(wholeMs));
+    curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS,
+                     everyPhaseLimited ? static_cast<long>(phasesMs) : 0L);
 }
 
 void CurlHttpRequestObject::SetHeaders(CURL* easy, bool withBody, CurlHeaderList& server,
@@ -263,9 +265,8 @@ bool CurlHttpRequestObject::Perform(const char* body, size_t size) {
 
 }  // namespace
 
-HttpRequestRef CreateCurlHttpRequestObject(ConnectionReuse reuse,
-                                           std::chrono::milliseconds wholeExchangeFloor) {
-    return std::make_shared<CurlHttpRequestObject>(reuse, wholeExchangeFloor);
+HttpRequestRef CreateCurlHttpRequestObject(ConnectionReuse reuse) {
+    return std::make_shared<CurlHttpRequestObject>(reuse);
 }
 
 HttpRequestFactory CurlHttpRequestFactory(ConnectionReuse reuse) {

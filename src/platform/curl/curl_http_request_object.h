@@ -1,7 +1,5 @@
 #pragma once
 
-#include <chrono>
-
 #include "platform/http_request_object.h"
 
 namespace zorvane::platform {
@@ -14,15 +12,9 @@ enum class ConnectionReuse { kShared, kFresh };
 
 // The real request object over libcurl. It never uses a proxy from the environment and adds
 // no header of its own beyond Host and, with a body, Content-Length. A limit left unset
-// keeps the object's own: no resolve limit, 60 s connect, 30 s send and receive.
-//
-// The phase limits only bound the pauses, so a server that keeps sending a byte now and then
-// could hold a request for ever. One exchange therefore also ends after the sum of the four
-// limits or wholeExchangeFloor, whichever is longer.
-inline constexpr std::chrono::milliseconds kWholeExchangeFloor = std::chrono::minutes(5);
-HttpRequestRef CreateCurlHttpRequestObject(
-    ConnectionReuse reuse = ConnectionReuse::kShared,
-    std::chrono::milliseconds wholeExchangeFloor = kWholeExchangeFloor);
+// keeps the object's own: no resolve limit, 60 s connect, 30 s send and receive. One whole
+// exchange ends after the sum of the phase limits.
+HttpRequestRef CreateCurlHttpRequestObject(ConnectionReuse reuse = ConnectionReuse::kShared);
 
 HttpRequestFactory CurlHttpRequestFactory(ConnectionReuse reuse = ConnectionReuse::kShared);
 

@@ -12,11 +12,11 @@ namespace zorvane::platform {
 
 // Bounds that keep every exchange finite whatever the server does.
 struct CurlLimits {
-    std::chrono::milliseconds connectTimeout{15'000};    // TCP and TLS set-up
-    std::chrono::seconds stallTimeout{30};               // no byte for this long aborts
-    std::chrono::milliseconds exchangeTimeout{300'000};  // a request and its redirects
-    std::size_t maxBodyBytes = kMaxBodyBytes;            // the rest of a larger body is dropped
-    std::size_t maxHeaderBytes = 1u << 20;               // a larger header block fails the send
+    std::chrono::milliseconds connectTimeout{15'000};   // TCP and TLS set-up
+    std::chrono::seconds stallTimeout{30};              // no byte for this long aborts
+    std::chrono::milliseconds exchangeTimeout{30'000};  // a request and its redirects
+    std::size_t maxBodyBytes = kRequestBodyCap;         // a larger body fails the send
+    std::size_t maxHeaderBytes = 1u << 20;              // a larger header block fails the send
     int maxRedirects = 10;
 };
 

@@ -45,7 +45,7 @@ size_t OnHeader(char* data, size_t size, size_t count, void* user) {
 
 size_t OnBody(char* data, size_t size, size_t count, void* user) {
     auto& body = static_cast<RequestTransfer*>(user)->response.body;
-    return AppendBody(body, data, size * count, kMaxBodyBytes);
+    return AppendBody(body, data, size * count, kRequestBodyCap);
 }
 
 // Called once the connection is ready and before each request goes out (also after a

@@ -28,7 +28,7 @@ struct ReceivedResponse {
 };
 
 // One transfer of the request object in flight: what the callbacks below fill and the idle
-// clock they keep. A response never grows past 64 MiB of body or 1 MiB of header lines,
+// clock they keep. A response never grows past kRequestBodyCap of body or 1 MiB of header lines,
 // whatever a server sends; a larger one fails the transfer.
 struct RequestTransfer {
     using Clock = std::chrono::steady_clock;

@@ -18,7 +18,7 @@ using test_support::TricklingServer;
 TEST(CurlHttpRequestObject, ASlowDripAnswerEndsWithinTheSumOfThePhaseLimits) {
     TricklingServer server(50ms, 10s);
     platform::HttpRequestRef request =
-        platform::CreateCurlHttpRequestObject(platform::ConnectionReuse::kFresh, 0ms);
+        platform::CreateCurlHttpRequestObject(platform::ConnectionReuse::kFresh);
     request->SetTimeouts(200, 200, 200, 500);  // 1.1 s in all
     ASSERT_TRUE(request->Open("GET", server.Url(), false));
 
