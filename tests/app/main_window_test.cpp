@@ -105,9 +105,11 @@ TEST_P(PagingTest, ButtonsStepThePageWithinOneToNinetyNine) {
 INSTANTIATE_TEST_SUITE_P(
     Pages, PagingTest,
     ::testing::Values(PagingCase{"按钮1", "1", "2", ""}, PagingCase{"按钮1", "9", "10", ""},
+                      PagingCase{"按钮1", "98", "99", ""},
                       PagingCase{"按钮1", "99", "99", QStringLiteral("没有再多了")},
                       PagingCase{"按钮2", "1", "1", QStringLiteral("已经是最新页面了")},
-                      PagingCase{"按钮2", "2", "1", ""}, PagingCase{"按钮2", "10", "9", ""}));
+                      PagingCase{"按钮2", "2", "1", ""}, PagingCase{"按钮2", "10", "9", ""},
+                      PagingCase{"按钮2", "99", "98", ""}));
 
 TEST_F(MainWindowTest, StartupMessageComesBeforeTheWindowIsVisible) {
     bool visibleAtMessage = true;

@@ -9,7 +9,7 @@
 
 namespace zorvane::test_support {
 
-// A program started with extra environment variables; killed if still running at the end.
+// A program started with extra environment variables; stopped if still running at the end.
 class ChildProcess {
   public:
     ChildProcess(const std::vector<std::string>& argv, const std::vector<std::string>& extraEnv);
@@ -20,6 +20,9 @@ class ChildProcess {
     bool Started() const { return pid > 0; }
     // The exit code once the process has ended within the timeout.
     std::optional<int> WaitForExit(std::chrono::milliseconds timeout);
+    // Asks the process to end (SIGTERM) so that it can clean up after itself, and kills it
+    // only when it has not ended within the timeout.
+    void Stop(std::chrono::milliseconds timeout);
 
   private:
     pid_t pid = -1;

@@ -6,11 +6,11 @@
 #include <QApplication>
 #include <QPixmap>
 #include <QScreen>
-#include <filesystem>
 #include <memory>
 #include <thread>
 
 #include "child_process.h"
+#include "xvfb_server.h"
 
 namespace zorvane::test_support {
 namespace {
@@ -20,27 +20,14 @@ std::string& Display() {
     return display;
 }
 
-// Starts Xvfb on the first free display from :90 and a Qt application on it, so that the
-// tests can take screenshots.
+// Starts Xvfb and a Qt application on it for the whole run, so that the tests can take
+// screenshots.
 class XSession : public ::testing::Environment {
   public:
     void SetUp() override {
-        for (int n = 90; n < 120 && !server; ++n) {
-            if (std::filesystem::exists("/tmp/.X" + std::to_string(n) + "-lock")) {
-                continue;
-            }
-            std::string display = ":" + std::to_string(n);
-            server = std::make_unique<ChildProcess>(
-                std::vector<std::string>{"Xvfb", display, "-screen", "0", "1920x1080x24",
-                                         "-nolisten", "tcp"},
-                std::vector<std::string>{});
-            if (!WaitForSocket(n)) {
-                server.reset();
-                continue;
-            }
-            Display() = display;
-        }
-        ASSERT_FALSE(Display().empty()) << "no Xvfb display could be started";
+        server = std::make_unique<XvfbServer>();
+        Display() = server->Display();
+        ASSERT_FALSE(Display().empty()) << "Xvfb could not be started";
         setenv("DISPLAY", Display().c_str(), 1);
         setenv("QT_QPA_PLATFORM", "xcb", 1);
         if (geteuid() == 0) {
@@ -52,24 +39,14 @@ class XSession : public ::testing::Environment {
         static char* argv[] = {name, nullptr};
         app = std::make_unique<QApplication>(argc, argv);
     }
+    // The application lets go of the display before the server is stopped.
     void TearDown() override {
         app.reset();
         server.reset();
     }
 
   private:
-    static bool WaitForSocket(int n) {
-        std::string socket = "/tmp/.X11-unix/X" + std::to_string(n);
-        for (int i = 0; i < 100; ++i) {
-            if (std::filesystem::exists(socket)) {
-                return true;
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        }
-        return false;
-    }
-
-    std::unique_ptr<ChildProcess> server;
+    std::unique_ptr<XvfbServer> server;
     std::unique_ptr<QApplication> app;
 };
 

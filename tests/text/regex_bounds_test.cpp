@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
 
 #include "text/regex_object.h"
@@ -28,6 +29,32 @@ TEST(RegexBoundsTest, LongRepeatedGroupStillMatches) {
     ASSERT_TRUE(regex.Create("(?:a|b)+", "x" + run + "\ny"));
     ASSERT_EQ(regex.MatchCount(), 1);
     EXPECT_EQ(regex.MatchText(1, nullptr, false), run);
+}
+
+// Hostile subjects must not hold the caller for long: one search that backtracks without end,
+// and many searches that each backtrack a long way, though within the engine's per-search
+// bounds, before they find their match (all 20000 would take minutes). Both are cut off well
+// within the limit; the second finds some matches first, so it does run many searches.
+TEST(RegexBoundsTest, HostileSubjectsAreCutOffInBoundedTime) {
+    constexpr int kRepeats = 20000;
+    std::string manySearches;
+    for (int i = 0; i < kRepeats; ++i) {
+        manySearches += std::string(20, 'a') + "b\na\n";
+    }
+    struct Case {
+        const char* name;
+        std::string subject;
+        int leastMatches;
+    };
+    for (const Case& c : {Case{"one search", std::string(40, 'a') + "b", 0},
+                          Case{"many searches", manySearches, 1}}) {
+        RegexObject regex;
+        auto start = std::chrono::steady_clock::now();
+        ASSERT_TRUE(regex.Create("^(a+)+$", c.subject)) << c.name;
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10)) << c.name;
+        EXPECT_GE(regex.MatchCount(), c.leastMatches) << c.name;
+        EXPECT_LT(regex.MatchCount(), kRepeats) << c.name;
+    }
 }
 
 }  // namespace

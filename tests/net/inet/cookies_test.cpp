@@ -55,6 +55,15 @@ INSTANTIATE_TEST_SUITE_P(
                     MergeCase{"b=2;a=1;b=3", "", "b=2; a=1"}, MergeCase{"flag", "flag=1", "flag=1"},
                     MergeCase{"", "", ""}));
 
+// A deletion mark is any entry whose last eight bytes are "=deleted", sent or received, and
+// nothing else.
+INSTANTIATE_TEST_SUITE_P(
+    DeletionMarks, MergeCookiesTest,
+    testing::Values(MergeCase{"a=1", "a=x=deleted", ""}, MergeCase{"k=1", "=deleted", "k=1"},
+                    MergeCase{"old=deleted; k=1", "", "k=1"},
+                    MergeCase{"", "a=undeleted; deleted; b=deleted2; c=Deleted; d=deleted=1",
+                              "a=undeleted; deleted; b=deleted2; c=Deleted; d=deleted=1"}));
+
 TEST(MergeCookiesTest, LeavesReceivedWithoutSpaces) {
     std::string sent = "a=1";
     std::string received = "b = 2 \xA1\xA1";

@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
+#include "net/inet/headers.h"
+
 namespace zorvane {
 namespace {
 
@@ -21,6 +26,30 @@ TEST(HeaderName, TrimsOnlySpacesIncludingTheFullWidthOne) {
 TEST(HeaderName, SkipsColonsInsideDoubleByteCharacters) {
     // 0x81 starts a two-byte character, so the ":" right after it is its second byte.
     EXPECT_EQ(HeaderName("\x81:a: b"), "\x81:a");
+}
+
+// The request object sends HeaderName of each normalised line. HeaderName keeps every letter
+// as it is; normalising turns a to z, and nothing else, into capitals at the start of the
+// name and after each "-".
+TEST(HeaderName, OfNormalisedLinesCapitalisesExactlyTheLettersAToZ) {
+    const std::string lower = "abcdefghijklmnopqrstuvwxyz";
+    const std::string upper = "ABCDEFGHIJKLMNOPQRSTUVWXYZ";
+    struct Case {
+        char given;
+        char sent;
+    };
+    std::vector<Case> cases = {{'@', '@'}, {'[', '['}, {'`', '`'}, {'{', '{'}};
+    for (size_t i = 0; i < lower.size(); ++i) {
+        cases.push_back({lower[i], upper[i]});
+        cases.push_back({upper[i], upper[i]});
+    }
+    for (const Case& c : cases) {
+        std::string name = std::string{c.given} + "x-" + c.given;
+        EXPECT_EQ(HeaderName(name + ": v"), name);
+        EXPECT_EQ(HeaderName(NormalizeHeaderNames(name + ": v")),
+                  std::string{c.sent} + "x-" + c.sent)
+            << name;
+    }
 }
 
 }  // namespace

@@ -299,14 +299,19 @@ TEST_F(WebRequestObjectFake, ProxyCredentialsGoInABasicHeaderBeforeCookies) {
     EXPECT_THAT(HeaderCalls()[1], "SetRequestHeader(Cookie, s=1)");
 }
 
-TEST_F(WebRequestObjectFake, NoProxyCredentialsWithoutUserProxyOrAuthMode) {
+// Credentials go only with a proxy, a user and auth mode 1; every other mode sends none.
+TEST_F(WebRequestObjectFake, ProxyCredentialsOnlyWithProxyUserAndAuthModeOne) {
     struct Case {
         std::string proxy, user;
         int mode;
         bool setProxy;
+        bool credentials;
     };
     for (const Case& c :
-         {Case{"p:1", "", 1, true}, Case{"p:1", "user", 0, true}, Case{"", "user", 1, false}}) {
+         {Case{"p:1", "user", 1, true, true}, Case{"p:1", "", 1, true, false},
+          Case{"p:1", "user", 0, true, false}, Case{"p:1", "user", 2, true, false},
+          Case{"p:1", "user", -1, true, false}, Case{"p:1", "user", INT_MIN, true, false},
+          Case{"", "user", 1, false, false}}) {
         factory_.calls->clear();
         WebRequestObjectArgs args;
         args.proxy = c.proxy;
@@ -314,9 +319,11 @@ TEST_F(WebRequestObjectFake, NoProxyCredentialsWithoutUserProxyOrAuthMode) {
         args.proxyAuthMode = c.mode;
         Run(args);
         EXPECT_EQ(Calls()[1] == "SetProxy(2, p:1)", c.setProxy) << c.proxy << "/" << c.user;
+        bool sent = false;
         for (const std::string& call : HeaderCalls()) {
-            EXPECT_FALSE(call.starts_with("SetRequestHeader(Proxy-Authorization")) << call;
+            sent = sent || call.starts_with("SetRequestHeader(Proxy-Authorization");
         }
+        EXPECT_EQ(sent, c.credentials) << c.proxy << "/" << c.user << "/" << c.mode;
     }
 }
 
