@@ -5,12 +5,14 @@
 #include <algorithm>
 #include <chrono>
 #include <memory>
+#include <optional>
 #include <string_view>
 #include <vector>
 
 #include "platform/curl/ascii_text.h"
 #include "platform/curl/curl_handles.h"
 #include "platform/curl/curl_header_lists.h"
+#include "platform/curl/curl_redirect_policy.h"
 #include "platform/curl/curl_request_transfer.h"
 #include "platform/curl/sigpipe_block.h"
 
@@ -53,6 +55,57 @@ bool IsUrlUsable(const std::string& url) {
     bool ok = parsed != nullptr && curl_url_set(parsed, CURLUPART_URL, url.c_str(), 0) == CURLUE_OK;
     curl_url_cleanup(parsed);
     return ok;
+}
+
+using Clock = std::chrono::steady_clock;
+
+// One request of an exchange: the first, or one that a redirect leads to.
+struct ObjectHop {
+    std::string url;
+    std::string verb;
+    std::string_view body;
+    bool crossOrigin = false;  // credentials written for the first site stay behind
+};
+
+// HEAD never carries a body; POST and PUT always do, even an empty one.
+bool SendsBody(const ObjectHop& hop) {
+    return hop.verb != "HEAD" && (!hop.body.empty() || hop.verb == "POST" || hop.verb == "PUT");
+}
+
+bool IsRedirectStatus(long status) {
+    return status == 301 || status == 302 || status == 303 || status == 307 || status == 308;
+}
+
+bool IsCredential(std::string_view headerName) {
+    return SameIgnoringCase(headerName, "Authorization") || SameIgnoringCase(headerName, "Cookie");
+}
+
+std::string SchemeOf(const std::string& url) {
+    auto origin = UrlOrigin(url);
+    return origin ? (*origin)[0] : std::string();
+}
+
+bool IsDowngrade(const std::string& from, const std::string& to) {
+    return SchemeOf(from) == "https" && SchemeOf(to) != "https";
+}
+
+// The hop a redirect leads to, or nothing when it is not followed: from HTTPS only to HTTPS,
+// and only to http or https. A 303, and a 301 or 302 after a POST, go on as a GET.
+std::optional<ObjectHop> FollowRedirect(const ObjectHop& hop, long status,
+                                        const std::string& location) {
+    std::string to = SchemeOf(location);
+    if ((to != "http" && to != "https") || IsDowngrade(hop.url, location)) {
+        return std::nullopt;
+    }
+    ObjectHop next = hop;
+    next.url = location;
+    bool toGet = status == 303 || ((status == 301 || status == 302) && hop.verb == "POST");
+    if (toGet && hop.verb != "HEAD") {
+        next.verb = "GET";
+        next.body = {};
+    }
+    next.crossOrigin = hop.crossOrigin || UrlOrigin(hop.url) != UrlOrigin(location);
+    return next;
 }
 
 class CurlHttpRequestObject final : public HttpRequestObject {
@@ -135,17 +188,16 @@ class CurlHttpRequestObject final : public HttpRequestObject {
                            [&](const HeaderField& h) { return SameIgnoringCase(h.name, name); });
     }
 
-    // HEAD never carries a body; POST and PUT always do, even an empty one.
-    bool SendsBody(size_t size) const {
-        return verb_ != "HEAD" && (size > 0 || verb_ == "POST" || verb_ == "PUT");
-    }
-
     bool Perform(const char* body, size_t size);
-    void SetMethod(CURL* easy, const char* body, size_t size) const;
+    std::optional<ReceivedResponse> PerformHop(const ObjectHop& hop, Clock::time_point deadline,
+                                               std::string& location) const;
+    void SetMethod(CURL* easy, const ObjectHop& hop) const;
     void SetConnection(CURL* easy) const;
     void SetCertificateChecks(CURL* easy) const;
-    void SetTimeLimits(CURL* easy) const;
-    void SetHeaders(CURL* easy, bool withBody, CurlHeaderList& server, CurlHeaderList& proxy) const;
+    bool SetTimeLimits(CURL* easy, Clock::time_point deadline) const;
+    Clock::time_point ExchangeDeadline() const;
+    void SetHeaders(CURL* easy, const ObjectHop& hop, CurlHeaderList& server,
+                    CurlHeaderList& proxy) const;
 
     ConnectionReuse reuse_;
     PhaseLimits limits_;
@@ -159,12 +211,12 @@ class CurlHttpRequestObject final : public HttpRequestObject {
     ReceivedResponse response_;
 };
 
-void CurlHttpRequestObject::SetMethod(CURL* easy, const char* body, size_t size) const {
-    if (verb_ == "HEAD") {
+void CurlHttpRequestObject::SetMethod(CURL* easy, const ObjectHop& hop) const {
+    if (hop.verb == "HEAD") {
         curl_easy_setopt(easy, CURLOPT_NOBODY, 1L);  // never waits for a body
         return;
     }
-    SetVerbAndBody(easy, verb_, body, size, SendsBody(size));
+    SetVerbAndBody(easy, hop.verb, hop.body.data(), hop.body.size(), SendsBody(hop));
 }
 
 void CurlHttpRequestObject::SetConnection(CURL* easy) const {
@@ -174,10 +226,9 @@ void CurlHttpRequestObject::SetConnection(CURL* easy) const {
     curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
     // An empty proxy also keeps curl from taking one from the environment.
     curl_easy_setopt(easy, CURLOPT_PROXY, proxy_.c_str());
-    curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, followRedirects_ ? 1L : 0L);
-    curl_easy_setopt(easy, CURLOPT_MAXREDIRS, kMaxRedirects);
+    // Redirects are followed hop by hop here, so that each one can be checked first.
+    curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 0L);
     SetCertificateChecks(easy);
-    SetTimeLimits(easy);
     if (reuse_ == ConnectionReuse::kShared) {
         curl_easy_setopt(easy, CURLOPT_SHARE, SharedConnections());
     } else {
@@ -197,25 +248,39 @@ void CurlHttpRequestObject::SetCertificateChecks(CURL* easy) const {
     curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, ignoreHost ? 0L : 2L);
 }
 
-// The connect limit also covers the name look-up; the whole exchange has its own limit.
-void CurlHttpRequestObject::SetTimeLimits(CURL* easy) const {
+// The phase limits only bound the pauses, so a server that keeps sending a byte now and then
+// could hold a request for ever: the whole exchange, redirects included, ends after the sum
+// of the limits. A phase without a limit leaves the whole exchange without one too.
+Clock::time_point CurlHttpRequestObject::ExchangeDeadline() const {
+    bool everyPhaseLimited = limits_.connectMs > 0 && limits_.sendMs > 0 && limits_.receiveMs > 0;
+    if (!everyPhaseLimited) {
+        return Clock::time_point::max();
+    }
+    long long phasesMs = static_cast<long long>(limits_.resolveMs) + limits_.connectMs +
+                         limits_.sendMs + limits_.receiveMs;
+    return Clock::now() + std::chrono::milliseconds(phasesMs);
+}
+
+// The connect limit also covers the name look-up. False when no time is left.
+bool CurlHttpRequestObject::SetTimeLimits(CURL* easy, Clock::time_point deadline) const {
     if (limits_.connectMs > 0) {
         long long connectMs = static_cast<long long>(limits_.connectMs) + limits_.resolveMs;
         curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(connectMs));
     }
-    // The phase limits only bound the pauses, so a server that keeps sending a byte now and
-    // then could hold a request for ever: the whole exchange ends after the sum of the
-    // limits. A phase without a limit leaves the whole exchange without one too.
-    bool everyPhaseLimited = limits_.connectMs > 0 && limits_.sendMs > 0 && limits_.receiveMs > 0;
-    long long phasesMs = static_cast<long long>(limits_.resolveMs) + limits_.connectMs +
-                         limits_.sendMs + limits_.receiveMs;
-    curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS,
-                     everyPhaseLimited ? static_cast<long>(phasesMs) : 0L);
+    if (deadline == Clock::time_point::max()) {
+        return true;
+    }
+    auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
+    curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, static_cast<long>(left.count()));
+    return left.count() > 0;
 }
 
-void CurlHttpRequestObject::SetHeaders(CURL* easy, bool withBody, CurlHeaderList& server,
+void CurlHttpRequestObject::SetHeaders(CURL* easy, const ObjectHop& hop, CurlHeaderList& server,
                                        CurlHeaderList& proxy) const {
     for (const HeaderField& h : headers_) {
+        if (hop.crossOrigin && IsCredential(h.name)) {
+            continue;
+        }
         // "Name;" is curl's way to send a header with an empty value.
         std::string line = h.value.empty() ? h.name + ";" : h.name + ": " + h.value;
         bool forProxy = !proxy_.empty() && SameIgnoringCase(h.name, "Proxy-Authorization");
@@ -223,7 +288,7 @@ void CurlHttpRequestObject::SetHeaders(CURL* easy, bool withBody, CurlHeaderList
     }
     auto given = [this](std::string_view name) { return HasHeader(name); };
     SuppressCurlDefaults(server, given, {"Accept", "Expect"});
-    if (withBody) {
+    if (SendsBody(hop)) {
         SuppressCurlDefaults(server, given, {"Content-Type"});
     }
     curl_easy_setopt(easy, CURLOPT_HEADEROPT, CURLHEADER_SEPARATE);
@@ -231,24 +296,59 @@ void CurlHttpRequestObject::SetHeaders(CURL* easy, bool withBody, CurlHeaderList
     curl_easy_setopt(easy, CURLOPT_PROXYHEADER, proxy.Get());
 }
 
+// Follows redirects one hop at a time, as the routine's own object does: never from HTTPS to
+// plain HTTP (the redirect's own answer is then the result, as with redirects off), at most
+// kMaxRedirects of them, all within one time limit.
 bool CurlHttpRequestObject::Perform(const char* body, size_t size) {
     response_ = {};
     if (!opened_) {
         return false;
     }
     EnsureCurlInitialised();
+    Clock::time_point deadline = ExchangeDeadline();
+    ObjectHop hop{url_, verb_, std::string_view(body, size)};
+    for (int redirects = 0;; ++redirects) {
+        std::string location;
+        std::optional<ReceivedResponse> received = PerformHop(hop, deadline, location);
+        if (!received) {
+            return false;
+        }
+        std::optional<ObjectHop> next;
+        if (followRedirects_ && IsRedirectStatus(received->status) && !location.empty()) {
+            if (redirects == kMaxRedirects) {
+                return false;  // a redirect loop is a failed exchange
+            }
+            next = FollowRedirect(hop, received->status, location);
+            if (!next && !IsDowngrade(hop.url, location)) {
+                return false;  // a scheme other than http and https
+            }
+        }
+        if (!next) {
+            response_ = std::move(*received);
+            return true;
+        }
+        hop = std::move(*next);
+    }
+}
+
+std::optional<ReceivedResponse> CurlHttpRequestObject::PerformHop(const ObjectHop& hop,
+                                                                  Clock::time_point deadline,
+                                                                  std::string& location) const {
     CurlEasy easy(curl_easy_init());
     if (!easy) {
-        return false;
+        return std::nullopt;
     }
     RequestTransfer transfer;
     transfer.limits = limits_;
     CurlHeaderList server;
     CurlHeaderList proxy;
-    curl_easy_setopt(easy.get(), CURLOPT_URL, url_.c_str());
+    curl_easy_setopt(easy.get(), CURLOPT_URL, hop.url.c_str());
     SetConnection(easy.get());
-    SetMethod(easy.get(), body, size);
-    SetHeaders(easy.get(), SendsBody(size), server, proxy);
+    if (!SetTimeLimits(easy.get(), deadline)) {
+        return std::nullopt;
+    }
+    SetMethod(easy.get(), hop);
+    SetHeaders(easy.get(), hop, server, proxy);
     WatchTransfer(easy.get(), transfer);
     CURLcode code;
     {
@@ -256,11 +356,14 @@ bool CurlHttpRequestObject::Perform(const char* body, size_t size) {
         code = curl_easy_perform(easy.get());
     }
     if (code != CURLE_OK) {
-        return false;
+        return std::nullopt;
     }
     curl_easy_getinfo(easy.get(), CURLINFO_RESPONSE_CODE, &transfer.response.status);
-    response_ = std::move(transfer.response);
-    return true;
+    char* redirect = nullptr;
+    if (curl_easy_getinfo(easy.get(), CURLINFO_REDIRECT_URL, &redirect) == CURLE_OK && redirect) {
+        location = redirect;
+    }
+    return std::move(transfer.response);
 }
 
 }  // namespace

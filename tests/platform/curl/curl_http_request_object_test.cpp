@@ -5,6 +5,9 @@
 #include <chrono>
 #include <string>
 
+#include "demo-site/http_server.h"
+#include "demo-site/test_certificate.h"
+#include "support/server_answers.h"
 #include "support/trickling_server.h"
 
 // The real request object against a server on 127.0.0.1 that never pauses long enough for
@@ -27,6 +30,70 @@ TEST(CurlHttpRequestObject, ASlowDripAnswerEndsWithinTheSumOfThePhaseLimits) {
     EXPECT_LT(std::chrono::steady_clock::now() - start, 4s);
     EXPECT_EQ(request->Status(), 0);
     EXPECT_TRUE(request->ResponseBody().empty());
+}
+
+}  // namespace
+}  // namespace zorvane
+
+namespace zorvane {
+namespace {
+
+using demo::HttpServer;
+
+struct Downgrade {
+    demo::TestCertificate cert = demo::MakeSelfSignedCertificate();
+    HttpServer plain{test_support::Answer("plain")};
+    HttpServer secure{[this](const demo::RecordedRequest&) {
+                          return demo::MakeResponse(
+                              302, "Found", {"Location: " + plain.BaseUrl() + "/x"}, "moved");
+                      },
+                      demo::ServerOptions{.certificatePem = cert.certificatePem,
+                                          .privateKeyPem = cert.privateKeyPem}};
+
+    platform::HttpRequestRef Request(bool followRedirects) {
+        platform::HttpRequestRef request = platform::CreateCurlHttpRequestObject();
+        request->Open("GET", secure.BaseUrl() + "/", false);
+        request->SetOption(platform::HttpRequestObject::kOptionSslErrorIgnoreFlags,
+                           platform::HttpRequestObject::kSslIgnoreAll);
+        request->SetOption(platform::HttpRequestObject::kOptionEnableRedirects,
+                           followRedirects ? 1 : 0);
+        return request;
+    }
+};
+
+TEST(CurlHttpRequestObjectRedirects, FromHttpsToHttpIsRefusedAndTheRedirectIsTheAnswer) {
+    Downgrade servers;
+    for (bool follow : {true, false}) {
+        platform::HttpRequestRef request = servers.Request(follow);
+        ASSERT_TRUE(request->Send(std::string()));
+        EXPECT_EQ(request->Status(), 302);
+        EXPECT_EQ(request->StatusText(), "Found");
+        auto body = request->ResponseBody();
+        EXPECT_EQ(std::string(body.begin(), body.end()), "moved");
+        EXPECT_NE(request->GetAllResponseHeaders().find("Location: http://"), std::string::npos);
+    }
+    EXPECT_EQ(servers.plain.Requests().size(), 0u);
+}
+
+TEST(CurlHttpRequestObjectRedirects, PlainRedirectsAreFollowedHopByHop) {
+    HttpServer target(test_support::Answer("arrived"));
+    HttpServer first([&](const demo::RecordedRequest&) {
+        return demo::MakeResponse(303, "See Other", {"Location: " + target.BaseUrl() + "/t"}, "");
+    });
+    platform::HttpRequestRef request = platform::CreateCurlHttpRequestObject();
+    ASSERT_TRUE(request->Open("POST", first.BaseUrl() + "/", false));
+    request->SetRequestHeader("Authorization", "Basic eDp5");
+    ASSERT_TRUE(request->Send(std::string("data")));
+    EXPECT_EQ(request->Status(), 200);
+    auto body = request->ResponseBody();
+    EXPECT_EQ(std::string(body.begin(), body.end()), "arrived");
+    std::vector<demo::RecordedRequest> requests = target.Requests();
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_EQ(requests[0].requestLine, "GET /t HTTP/1.1");  // a 303 goes on as a GET
+    EXPECT_EQ(requests[0].body, "");
+    for (const std::string& line : requests[0].headerLines) {
+        EXPECT_NE(line.rfind("Authorization", 0), 0u);  // another port is another site
+    }
 }
 
 }  // namespace
