@@ -12,6 +12,7 @@
 #include "platform/curl/ascii_text.h"
 #include "platform/curl/curl_handles.h"
 #include "platform/curl/curl_header_lists.h"
+#include "platform/curl/curl_object_hop.h"
 #include "platform/curl/curl_redirect_policy.h"
 #include "platform/curl/curl_request_transfer.h"
 #include "platform/curl/sigpipe_block.h"
@@ -58,55 +59,6 @@ bool IsUrlUsable(const std::string& url) {
 }
 
 using Clock = std::chrono::steady_clock;
-
-// One request of an exchange: the first, or one that a redirect leads to.
-struct ObjectHop {
-    std::string url;
-    std::string verb;
-    std::string_view body;
-    bool crossOrigin = false;  // credentials written for the first site stay behind
-};
-
-// HEAD never carries a body; POST and PUT always do, even an empty one.
-bool SendsBody(const ObjectHop& hop) {
-    return hop.verb != "HEAD" && (!hop.body.empty() || hop.verb == "POST" || hop.verb == "PUT");
-}
-
-bool IsRedirectStatus(long status) {
-    return status == 301 || status == 302 || status == 303 || status == 307 || status == 308;
-}
-
-bool IsCredential(std::string_view headerName) {
-    return SameIgnoringCase(headerName, "Authorization") || SameIgnoringCase(headerName, "Cookie");
-}
-
-std::string SchemeOf(const std::string& url) {
-    auto origin = UrlOrigin(url);
-    return origin ? (*origin)[0] : std::string();
-}
-
-bool IsDowngrade(const std::string& from, const std::string& to) {
-    return SchemeOf(from) == "https" && SchemeOf(to) != "https";
-}
-
-// The hop a redirect leads to, or nothing when it is not followed: from HTTPS only to HTTPS,
-// and only to http or https. A 303, and a 301 or 302 after a POST, go on as a GET.
-std::optional<ObjectHop> FollowRedirect(const ObjectHop& hop, long status,
-                                        const std::string& location) {
-    std::string to = SchemeOf(location);
-    if ((to != "http" && to != "https") || IsDowngrade(hop.url, location)) {
-        return std::nullopt;
-    }
-    ObjectHop next = hop;
-    next.url = location;
-    bool toGet = status == 303 || ((status == 301 || status == 302) && hop.verb == "POST");
-    if (toGet && hop.verb != "HEAD") {
-        next.verb = "GET";
-        next.body = {};
-    }
-    next.crossOrigin = hop.crossOrigin || UrlOrigin(hop.url) != UrlOrigin(location);
-    return next;
-}
 
 class CurlHttpRequestObject final : public HttpRequestObject {
   public:

@@ -10,10 +10,6 @@
 namespace zorvane::platform {
 namespace {
 
-bool IsRedirectStatus(long status) {
-    return status == 301 || status == 302 || status == 303 || status == 307 || status == 308;
-}
-
 std::string WithoutLines(std::string_view text, std::initializer_list<std::string_view> names) {
     std::string kept;
     size_t begin = 0;
@@ -30,6 +26,10 @@ std::string WithoutLines(std::string_view text, std::initializer_list<std::strin
 }
 
 }  // namespace
+
+bool IsRedirectStatus(long status) {
+    return status == 301 || status == 302 || status == 303 || status == 307 || status == 308;
+}
 
 std::optional<std::array<std::string, 3>> UrlOrigin(const std::string& url) {
     CURLU* parsed = curl_url();

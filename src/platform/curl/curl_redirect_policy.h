@@ -9,6 +9,8 @@
 
 namespace zorvane::platform {
 
+bool IsRedirectStatus(long status);
+
 // Scheme, host and port of an absolute URL, lower case, port always given.
 std::optional<std::array<std::string, 3>> UrlOrigin(const std::string& url);
 
