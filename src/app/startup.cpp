@@ -1,7 +1,5 @@
 #include "app/startup.h"
 
-#include <unistd.h>
-
 #include <QApplication>
 
 #include "app/main_window.h"
@@ -9,24 +7,22 @@
 #include "app/resources.h"
 #include "app/run_directory.h"
 #include "platform/com_library.h"
+#include "platform/qt/browser_engine_setup.h"
 #include "platform/qt/qt_app_services.h"
 
 namespace zorvane {
 namespace {
 
-// The browser engine refuses to start its sandbox as root; only then is it switched off.
-void PrepareBrowserEngine() {
-    if (geteuid() == 0) {
-        qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
-    }
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
-}
+// The name of the installed desktop entry, so that the desktop ties the windows to it and
+// shows its icon.
+constexpr const char* kDesktopEntry = "io.github.zorvane.Zorvane";
 
 }  // namespace
 
 int RunProgram(int argc, char** argv) {
-    PrepareBrowserEngine();
+    platform::PrepareBrowserEngine();
     QApplication app(argc, argv);
+    QGuiApplication::setDesktopFileName(QString::fromLatin1(kDesktopEntry));
     platform::ComScope componentLibrary;
     InitialiseRunDirectory();
     InitialiseResources();
