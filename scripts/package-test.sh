@@ -1,12 +1,13 @@
 #!/usr/bin/env bash
 # Package test (CI runs it after the unit tests, as root). Builds the Debian package from
 # this tree, checks it with lintian, desktop-file-validate and appstreamcli, installs it with
-# apt, and runs the installed program as an unprivileged user under Xvfb with openbox: once
-# as /usr/bin/zorvane against the installed demo site, once as the installed desktop entry's
-# command. Each run must show the main window with the demo's first tip at the top of the
-# list, write that tip's article to ~/.local/share/zorvane/内容页.html in code page 936,
-# open the 1920 x 1080 detail window and end with exit code 0 on Esc. Last, the package is
-# removed and nothing of it may be left under /usr.
+# apt, and runs the installed program as an unprivileged user under Xvfb with openbox: as
+# /usr/bin/zorvane against the installed demo site, the same where user namespaces are
+# forbidden, and as the installed desktop entry's command. Each run must show the main
+# window with the demo's first tip at the top of the list, write that tip's article to
+# ~/.local/share/zorvane/内容页.html in code page 936, open the 1920 x 1080 detail window
+# showing it, run the browser engine in its sandbox or say once why not, and end with exit
+# code 0 on Esc. Last, the package is removed and nothing of it may be left under /usr.
 #
 # ZORVANE_PACKAGE_BUILD_DIR (default build/default, the preset's) names the build to package;
 # ZORVANE_PACKAGE_PORT points that build's endpoints at the demo site on another port, so that
@@ -21,6 +22,8 @@ main_title='Zorvane（可语音提醒）'
 message_title='^信息：$'
 detail_name='内容页.html'
 probe="$root/tests/package/demo_site_probe.py"
+dark_pixels="$root/tests/package/xwd_dark_pixels.py"
+no_user_namespaces="$root/tests/package/without_user_namespaces.py"
 
 passed=0
 pass() {
@@ -36,7 +39,7 @@ fail() {
 [ "$(id -u)" -eq 0 ] || fail "run as root: it installs a package and creates a user"
 
 # ---------------------------------------------------------------- tools
-tools=(lintian openbox xdotool xvfb xauth desktop-file-utils appstream python3 procps)
+tools=(lintian openbox xdotool x11-apps xvfb xauth desktop-file-utils appstream python3 procps)
 missing=()
 for p in "${tools[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
@@ -125,7 +128,9 @@ rm -f "$build_dir"/zorvane_*.deb
 cmake --build "$build_dir" -j2 --target package >"$work/build.log" 2>&1 || fail "cpack"
 tail -n 2 "$work/build.log"
 debs=("$build_dir"/zorvane_*_*.deb)
-[ ${#debs[@]} -eq 1 ] && [ -f "${debs[0]}" ] || fail "no single zorvane_*.deb in $build_dir"
+if [ ${#debs[@]} -ne 1 ] || [ ! -f "${debs[0]}" ]; then
+    fail "no single zorvane_*.deb in $build_dir"
+fi
 deb=$root/${debs[0]}
 pass "built $(basename "$deb")"
 
@@ -194,9 +199,17 @@ site_answers() { (exec 3<>"/dev/tcp/127.0.0.1/$port") 2>/dev/null; }
 # ---------------------------------------------------------------- one run of the program
 main_window() { x search --onlyvisible --name "$main_title" | head -n 1; }
 
+# The demo publishes a new tip about once a minute, and the program shows page 1 as it was
+# at its last load. Every poll notes the tip on top of the site (a tip stays on top for 7 s
+# at least), so that the notes cover the moment of any load up to the double-click.
+note_first_tip() {
+    python3 "$probe" "$port" first-tip >>"$first_tips" 2>/dev/null || true
+}
+
 # Answers the update check's and the start-up message until the main window shows.
 wait_for_main_window() {
     for _ in $(seq 300); do
+        note_first_tip
         main=$(main_window)
         [ -n "$main" ] && return 0
         for box in $(x search --onlyvisible --name "$message_title"); do
@@ -232,11 +245,17 @@ sandboxed_renderer() {
     return 1
 }
 
+# expect "any": the sandbox is on, or the program said once why not; "off": it said so.
 check_sandbox() {
-    local name=$1 program
+    local name=$1 expect=$2 program said
     program=$(pgrep -u "$user" -x zorvane | head -n 1)
-    if grep -q 'without its sandbox' "$work/$name.log"; then
-        pass "$name: engine without sandbox, said why: $(grep -m1 'sandbox' "$work/$name.log")"
+    said=$(grep -c 'without its sandbox' "$work/$name.log" || true)
+    if [ "$said" -gt 1 ]; then
+        fail "$name: the program said $said times why the engine runs without its sandbox"
+    elif [ "$said" -eq 1 ]; then
+        pass "$name: engine without sandbox, said once why: $(grep 'sandbox' "$work/$name.log")"
+    elif [ "$expect" = off ]; then
+        fail "$name: the engine cannot have its sandbox here, and the program did not say so"
     elif wait_until 200 sandboxed_renderer "$(pid_namespace "$program")"; then
         pass "$name: engine sandboxed (renderer in its own process-id namespace, seccomp on)"
     else
@@ -245,27 +264,38 @@ check_sandbox() {
     fi
 }
 
+# The article's text on the page makes dark pixels in the window; a blank page makes none.
+check_detail_shown() {
+    local name=$1 detail=$2 shown=0
+    for _ in $(seq 50); do
+        DISPLAY=$display xwd -silent -id "$detail" >"$work/$name-detail.xwd" 2>/dev/null &&
+            shown=$(python3 "$dark_pixels" "$work/$name-detail.xwd")
+        [ "$shown" -ge 1000 ] && break
+        sleep 0.2
+    done
+    [ "$shown" -ge 1000 ] || fail "$name: the detail window shows no article ($shown dark pixels)"
+    pass "$name: detail window shows the article ($shown dark pixels)"
+}
+
 check_run() {
-    local name=$1 pid=$2
+    local name=$1 pid=$2 sandbox=$3
     local data="$home/.local/share/zorvane"
+    first_tips=$work/$name-first-tips.txt
     wait_for_main_window || fail "$name: the main window never appeared"
     pass "$name: main window"
 
-    # The demo publishes a tip about once a minute: the first tip just before and just after
-    # the double-click are the candidates for the row the program shows on top.
-    local before after
-    before=$(python3 "$probe" "$port" first-tip)
     # The first row lies under the menu bar and the column header. (Relative to the window:
     # getwindowgeometry counts a reparenting manager's frame twice.)
     x mousemove --window "$main" 150 52 click --repeat 2 --delay 80 1
-    after=$(python3 "$probe" "$port" first-tip)
+    note_first_tip
 
     wait_until 600 detail_window >/dev/null || fail "$name: no 1920 x 1080 detail window"
     pass "$name: detail window of 1920 x 1080"
 
     wait_until 100 test -s "$data/$detail_name" || fail "$name: no $data/$detail_name"
-    local matched=
-    for id in $before $after; do
+    local candidates matched=
+    candidates=$(sort -u "$first_tips" | tr '\n' ' ')
+    for id in $candidates; do
         python3 "$probe" "$port" fragment "$id" "$work/expected-$id"
         if [ -s "$work/expected-$id" ] && cmp -s "$work/expected-$id" "$data/$detail_name"; then
             matched=$id
@@ -273,17 +303,18 @@ check_run() {
     done
     if [ -z "$matched" ]; then
         cp "$data/$detail_name" "$work/$name-$detail_name"
-        fail "$name: $detail_name is not the first tip's article ($before/$after)"
+        fail "$name: $detail_name is not the article of the tip on top (${candidates% })"
     fi
     pass "$name: first tip $matched listed on top, its article saved in code page 936"
 
     [ "$(stat -c '%a %U' "$data")" = "700 $user" ] || fail "$name: $data is $(stat -c '%a %U' "$data")"
     pass "$name: run directory $data, mode 0700"
 
-    check_sandbox "$name"
-
     local detail
     detail=$(detail_window)
+    check_detail_shown "$name" "$detail"
+    check_sandbox "$name" "$sandbox"
+
     x windowactivate --sync "$detail" key Escape
     wait_until 100 eval '! detail_window >/dev/null' || fail "$name: Esc left the detail window open"
     x windowactivate --sync "$main" key Escape
@@ -304,17 +335,25 @@ start_group "$work/site.log" runuser -u "$user" -- /usr/bin/zorvane-demo-site --
 site=$last_pid
 wait_until 100 site_answers || fail "the installed demo site does not answer on $port"
 start_group "$work/program.log" "${as_user[@]}" /usr/bin/zorvane
-check_run program "$last_pid"
+check_run program "$last_pid" any
+
+# Run 2: the same where the system forbids user namespaces: the engine runs without its
+# sandbox, the program says so once, and the article still shows.
+rm -f "$home/.local/share/zorvane/$detail_name"
+install -m 644 "$no_user_namespaces" "$work/without_user_namespaces.py"  # the clone may be private
+start_group "$work/no-user-namespaces.log" "${as_user[@]}" python3 \
+    "$work/without_user_namespaces.py" /usr/bin/zorvane
+check_run no-user-namespaces "$last_pid" off
 stop_group "$site"
 
-# Run 2: the desktop entry's command as it stands (a demo build runs its launcher, which
+# Run 3: the desktop entry's command as it stands (a demo build runs its launcher, which
 # starts and stops the demo site itself).
 entry=/usr/share/applications/$app_id.desktop
 exec_line=$(sed -n 's/^Exec=//p' "$entry")
 case "$exec_line" in *%*) fail "Exec=$exec_line has field codes this test does not expand" ;; esac
 rm -f "$home/.local/share/zorvane/$detail_name"
 start_group "$work/desktop-entry.log" "${as_user[@]}" sh -c "$exec_line"
-check_run desktop-entry "$last_pid"
+check_run desktop-entry "$last_pid" any
 if grep -q '^Exec=zorvane-demo$' "$entry"; then
     wait_until 50 eval '! site_answers' || fail "the launcher left its demo site running"
     pass "desktop-entry: the launcher stopped its demo site"
