@@ -131,7 +131,7 @@ debs=("$build_dir"/zorvane_*_*.deb)
 if [ ${#debs[@]} -ne 1 ] || [ ! -f "${debs[0]}" ]; then
     fail "no single zorvane_*.deb in $build_dir"
 fi
-deb=$root/${debs[0]}
+deb=$(readlink -f "${debs[0]}")
 pass "built $(basename "$deb")"
 
 port=$(sed -n 's|^ZORVANE_TIPS_SITE:STRING=http://127.0.0.1:\([0-9]*\)$|\1|p' \
