@@ -174,14 +174,21 @@ home=$(getent passwd "$user" | cut -d: -f6)
 runtime=$work/runtime
 install -d -m 700 -o "$user" -g "$user" "$runtime"
 
+# Our own server answers on the display: it is still running and the display takes clients.
+xvfb_answers() {
+    kill -0 "$xvfb" 2>/dev/null && DISPLAY=":$1" timeout 5 xdotool getmouselocation >/dev/null 2>&1
+}
+
 display=
 for n in $(seq 150 199); do
-    [ -e "/tmp/.X$n-lock" ] && continue
+    [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ] && continue
     start_group "$work/xvfb.log" Xvfb ":$n" -screen 0 2560x1440x24 -nolisten tcp
-    if wait_until 100 test -S "/tmp/.X11-unix/X$n"; then
+    xvfb=$last_pid
+    if wait_until 100 xvfb_answers "$n"; then
         display=":$n"
         break
     fi
+    stop_group "$xvfb"
 done
 [ -n "$display" ] || fail "no Xvfb display"
 
@@ -191,7 +198,7 @@ as_user=(runuser -u "$user" -- env -i HOME="$home" USER="$user" LOGNAME="$user" 
 x() { DISPLAY=$display timeout 10 xdotool "$@" 2>/dev/null; }
 
 start_group "$work/openbox.log" "${as_user[@]}" openbox
-wait_until 100 x get_desktop >/dev/null || fail "openbox did not start"
+wait_until 300 x get_desktop >/dev/null || fail "openbox did not start on $display"
 pass "Xvfb $display with openbox, user $user"
 
 site_answers() { (exec 3<>"/dev/tcp/127.0.0.1/$port") 2>/dev/null; }
