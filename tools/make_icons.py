@@ -1,16 +1,22 @@
 #!/usr/bin/env python3
-"""Draw the window icon and the tray icon and write them as single-image ICO files.
+"""Draw the program's icons: the window and tray icons as single-image ICO files, and the
+desktop's icons as PNG files in a hicolor theme tree (16 to 256 pixels).
 
 The picture is a red rounded badge with a white bell. Shapes are described in unit
-coordinates (0..1 across the icon) and rasterised with 4 x 4 supersampling, so the same
-drawing serves both sizes. Standard library only; the output is byte-for-byte reproducible.
+coordinates (0..1 across the icon) and rasterised with 4 x 4 supersampling at every size,
+so each size is drawn afresh rather than scaled from another. Standard library only; the
+output is byte-for-byte reproducible.
 
 Usage: tools/make_icons.py [resources-dir]   (default: resources/ next to tools/)
 """
 
 import struct
 import sys
+import zlib
 from pathlib import Path
+
+APP_ID = "io.github.zorvane.Zorvane"
+THEME_SIZES = (16, 32, 48, 64, 128, 256)
 
 SUPERSAMPLE = 4
 BADGE_TOP = (0xE5, 0x39, 0x35)  # RGB, lighter red at the top
@@ -102,6 +108,30 @@ def ico_bytes(size):
     return header + entry + info + pixel_bytes + mask_bytes
 
 
+def png_chunk(kind, data):
+    crc = zlib.crc32(kind + data)
+    return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", crc)
+
+
+def png_bytes(size):
+    raw = bytearray()
+    for row in render(size):
+        raw.append(0)  # filter: none
+        for pixel in row:
+            raw += bytes(pixel)
+    header = struct.pack(">IIBBBBB", size, size, 8, 6, 0, 0, 0)  # 8-bit RGBA
+    return (b"\x89PNG\r\n\x1a\n" + png_chunk(b"IHDR", header) +
+            png_chunk(b"IDAT", zlib.compress(bytes(raw), 9)) + png_chunk(b"IEND", b""))
+
+
+def write_theme_icons(out_dir):
+    for size in THEME_SIZES:
+        path = out_dir / "icons" / "hicolor" / f"{size}x{size}" / "apps" / f"{APP_ID}.png"
+        path.parent.mkdir(parents=True, exist_ok=True)
+        path.write_bytes(png_bytes(size))
+        print(f"{path}: {size} x {size}")
+
+
 def main():
     out_dir = Path(sys.argv[1]) if len(sys.argv) > 1 else Path(__file__).parent.parent / "resources"
     out_dir.mkdir(parents=True, exist_ok=True)
@@ -111,6 +141,7 @@ def main():
             sys.exit(f"{name}: {len(data)} bytes, expected {expected}")
         (out_dir / name).write_bytes(data)
         print(f"{out_dir / name}: {len(data)} bytes")
+    write_theme_icons(out_dir)
 
 
 if __name__ == "__main__":

@@ -2,8 +2,12 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
+#include <iterator>
 
 #include "app/ansi_text.h"
+#include "app/run_directory_choice.h"
+#include "install_dirs.h"
 
 namespace zorvane {
 namespace {
@@ -43,7 +47,13 @@ QString FileSystemPath(const std::string& path) {
 }
 
 void InitialiseRunDirectory() {
-    QString dir = QCoreApplication::applicationDirPath();
+    const QByteArray programDirectory = QFile::encodeName(QCoreApplication::applicationDirPath());
+    const std::vector<std::string> installDirectories(std::begin(install_dirs::kProgramDirectories),
+                                                      std::end(install_dirs::kProgramDirectories));
+    const std::string chosen =
+        ChooseRunDirectory(CurrentSituation(programDirectory.toStdString(), installDirectories),
+                           SystemDirectoryAccess());
+    const QString dir = QFile::decodeName(QByteArray::fromStdString(chosen));
     QDir::setCurrent(dir);
     SetRunDirectory(QStringToAnsi(dir));
 }

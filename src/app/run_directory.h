@@ -6,8 +6,10 @@
 
 namespace zorvane {
 
-// The program file's directory, worked out once at start-up and made current. It never ends
-// in a separator; file names are joined to it with "/".
+// The run directory, worked out once at start-up and made current: the program file's
+// directory, or the user's data directory for the program when that one is not the user's
+// to write (see run_directory_choice.h). It never ends in a separator; file names are
+// joined to it with "/".
 void SetRunDirectory(const std::string& directory);
 const std::string& RunDirectory();
 
@@ -17,7 +19,8 @@ std::string RunDirectoryFile(std::string_view name);
 // A code page 936 path as the file system wants it.
 QString FileSystemPath(const std::string& path);
 
-// Works out the directory from the running executable, makes it current and records it.
+// Works out the directory from the running executable and the environment, makes it current
+// and records it.
 void InitialiseRunDirectory();
 
 }  // namespace zorvane

@@ -1,11 +1,10 @@
 #include "app/startup.h"
 
-#include <unistd.h>
-
 #include <QApplication>
 
 #include "app/main_window.h"
 #include "app/program_font.h"
+#include "app/qt/browser_engine_setup.h"
 #include "app/qt/qt_app_services.h"
 #include "app/resources.h"
 #include "app/run_directory.h"
@@ -14,19 +13,16 @@
 namespace zorvane {
 namespace {
 
-// The browser engine refuses to start its sandbox as root; only then is it switched off.
-void PrepareBrowserEngine() {
-    if (geteuid() == 0) {
-        qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
-    }
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
-}
+// The name of the installed desktop entry, so that the desktop ties the windows to it and
+// shows its icon.
+constexpr const char* kDesktopEntry = "io.github.zorvane.Zorvane";
 
 }  // namespace
 
 int RunProgram(int argc, char** argv) {
     PrepareBrowserEngine();
     QApplication app(argc, argv);
+    QGuiApplication::setDesktopFileName(QString::fromLatin1(kDesktopEntry));
     platform::ComScope componentLibrary;
     InitialiseRunDirectory();
     InitialiseResources();

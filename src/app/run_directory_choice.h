@@ -1,0 +1,42 @@
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace zorvane {
+
+// What decides where the program keeps its files, gathered by the caller. Paths are in the
+// file system's own encoding.
+struct RunDirectorySituation {
+    std::string programDirectory;                 // where the program file lies
+    std::vector<std::string> installDirectories;  // where an installed program file lies
+    std::optional<std::string> xdgDataHome;       // $XDG_DATA_HOME, absent when unset
+    std::optional<std::string> home;              // the user's home directory
+};
+
+// The file-system operations the choice needs, so that tests can refuse or record them.
+struct DirectoryAccess {
+    std::function<bool(const std::string&)> isWritable;
+    // Creates the directory and any missing parents, each with mode 0700; true when it exists
+    // as a directory afterwards.
+    std::function<bool(const std::string&)> makePrivateDirectory;
+};
+
+// access(2) and mkdir(2).
+DirectoryAccess SystemDirectoryAccess();
+
+// The program's own directory while the user may write there and it is not an install
+// directory (a build tree, an unpacked folder). Otherwise the user's data directory for the
+// program, $XDG_DATA_HOME/zorvane or ~/.local/share/zorvane, created on the way; a relative
+// XDG_DATA_HOME is ignored as the XDG rules say. Without any usable home the program's
+// directory is kept: its writes then fail quietly, as any failed write does.
+std::string ChooseRunDirectory(const RunDirectorySituation& situation,
+                               const DirectoryAccess& access);
+
+// The situation of this process: $XDG_DATA_HOME, and $HOME or else the password entry's home.
+RunDirectorySituation CurrentSituation(std::string programDirectory,
+                                       std::vector<std::string> installDirectories);
+
+}  // namespace zorvane
