@@ -9,17 +9,20 @@
 #include "app/resources.h"
 #include "app/run_directory.h"
 #include "platform/com_library.h"
+#include "platform/qt/browser_module.h"
 #include "platform/qt/qt_app_services.h"
 
 namespace zorvane {
 namespace {
 
 // The browser engine refuses to start its sandbox as root; only then is it switched off.
+// The engine itself is loaded, and the GL context it shares made, only when the first detail
+// window opens.
 void PrepareBrowserEngine() {
     if (geteuid() == 0) {
         qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
     }
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    platform::BrowserModule::ReserveShareContext();
 }
 
 }  // namespace
