@@ -1,12 +1,17 @@
 #include "x_session.h"
 
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/socket.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 #include <QApplication>
 #include <QPixmap>
 #include <QScreen>
-#include <filesystem>
+#include <cerrno>
+#include <cstdio>
+#include <fstream>
 #include <memory>
 #include <thread>
 
@@ -26,7 +31,7 @@ class XSession : public ::testing::Environment {
   public:
     void SetUp() override {
         for (int n = 90; n < 120 && !server; ++n) {
-            if (std::filesystem::exists("/tmp/.X" + std::to_string(n) + "-lock")) {
+            if (DisplayInUse(n)) {
                 continue;
             }
             std::string display = ":" + std::to_string(n);
@@ -58,10 +63,27 @@ class XSession : public ::testing::Environment {
     }
 
   private:
+    // A server killed with SIGKILL (as ChildProcess ends it) leaves its lock file behind; a
+    // lock whose process is gone does not keep the display busy, and Xvfb replaces it.
+    static bool DisplayInUse(int n) {
+        std::ifstream lock("/tmp/.X" + std::to_string(n) + "-lock");
+        pid_t pid = 0;
+        if (!(lock >> pid)) {
+            return lock.is_open();
+        }
+        return kill(pid, 0) == 0 || errno == EPERM;
+    }
+
+    // The socket file may also be left from a killed server, so wait until one accepts.
     static bool WaitForSocket(int n) {
-        std::string socket = "/tmp/.X11-unix/X" + std::to_string(n);
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        std::snprintf(address.sun_path, sizeof address.sun_path, "/tmp/.X11-unix/X%d", n);
         for (int i = 0; i < 100; ++i) {
-            if (std::filesystem::exists(socket)) {
+            int fd = socket(AF_UNIX, SOCK_STREAM, 0);
+            bool accepted = connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
+            close(fd);
+            if (accepted) {
                 return true;
             }
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
