@@ -23,7 +23,9 @@ valgrind --tool=callgrind --collect-atstart=no --callgrind-out-file="$out/callgr
 
 printf '%-40s %15s %10s\n' "step (page of $size bytes, one call)" "instructions" "millions"
 # Each dump names its step in "desc: Trigger: Client Request: <step>" and holds its total.
-for dump in $(ls "$out"/callgrind.out.* | sort -t. -k3 -n); do
+for ((part = 1; ; part++)); do
+    dump="$out/callgrind.out.$part"
+    [ -f "$dump" ] || break
     awk '/^desc: Trigger: Client Request: / { sub(/^desc: Trigger: Client Request: /, ""); step = $0 }
          /^(summary|totals): / { total = $2 }
          END { if (step != "") printf "%-40s %15d %10.2f\n", step, total, total / 1e6 }' "$dump"
