@@ -49,6 +49,7 @@ foreach(alias zorvane-demo zorvane-demo-site)
 endforeach()
 
 install(TARGETS zorvane zorvane-demo-site RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+install(TARGETS zorvane_browser LIBRARY DESTINATION ${ZORVANE_BROWSER_MODULE_DIR})
 install(PROGRAMS ${staged}/zorvane-demo DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(FILES ${staged}/${ZORVANE_APP_ID}.desktop
         DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)

@@ -11,6 +11,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   gstreamer1.0-plugins-base gstreamer1.0-plugins-good
   libssl-dev xvfb xauth xdotool fonts-noto-cjk openssl ca-certificates python3
+  valgrind libxcb1-dev
 )
 
 missing=()

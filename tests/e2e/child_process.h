@@ -18,6 +18,7 @@ class ChildProcess {
     ChildProcess& operator=(const ChildProcess&) = delete;
 
     bool Started() const { return pid > 0; }
+    pid_t Pid() const { return pid; }
     // The exit code once the process has ended within the timeout.
     std::optional<int> WaitForExit(std::chrono::milliseconds timeout);
     // Asks the process to end (SIGTERM) so that it can clean up after itself, and kills it

@@ -117,6 +117,13 @@ std::string FirstTipId(const demo::DemoSite& tips) {
     return found[1];
 }
 
+// Whether the process has the browser engine's library mapped.
+bool BrowserEngineLoaded(pid_t pid) {
+    std::ifstream maps("/proc/" + std::to_string(pid) + "/maps");
+    std::string all((std::istreambuf_iterator<char>(maps)), {});
+    return all.find("libQt6WebEngineCore") != std::string::npos;
+}
+
 std::string FileBytes(const std::string& path) {
     std::ifstream file(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(file), {});
@@ -129,6 +136,8 @@ TEST_F(ProgramTest, DoubleClickingTheFirstTipShowsItsArticle) {
     ASSERT_TRUE(AnswerMessagesUntilMainWindow(60s));
     std::string id = FirstTipId(tips);
     ASSERT_FALSE(id.empty());
+    // The engine is heavy and only the detail window needs it.
+    EXPECT_FALSE(BrowserEngineLoaded(program->Pid())) << "browser engine loaded at start-up";
 
     std::string geometry =
         test_support::RunCommand("DISPLAY=" + test_support::TestDisplay() +
@@ -161,6 +170,7 @@ TEST_F(ProgramTest, DoubleClickingTheFirstTipShowsItsArticle) {
     std::this_thread::sleep_for(4s);  // let the browser engine start and paint
     EXPECT_EQ(FileBytes(detailFile), CutDetailFragment(TextToBytes(body)));
     EXPECT_FALSE(FileBytes(detailFile).empty());
+    EXPECT_TRUE(BrowserEngineLoaded(program->Pid()));
     SaveScreenshot("e2e-detail-window.png");
 }
 

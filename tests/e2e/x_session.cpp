@@ -6,6 +6,8 @@
 #include <QApplication>
 #include <QPixmap>
 #include <QScreen>
+#include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <thread>
 
@@ -27,7 +29,12 @@ class XSession : public ::testing::Environment {
     void SetUp() override {
         server = std::make_unique<XvfbServer>();
         Display() = server->Display();
-        ASSERT_FALSE(Display().empty()) << "Xvfb could not be started";
+        if (Display().empty()) {
+            // A failed set-up would only mark every test skipped, and a run with no display
+            // must not pass: end the whole program as failed.
+            std::fprintf(stderr, "Xvfb could not be started\n");
+            std::exit(1);
+        }
         setenv("DISPLAY", Display().c_str(), 1);
         setenv("QT_QPA_PLATFORM", "xcb", 1);
         if (geteuid() == 0) {

@@ -5,6 +5,7 @@
 #include <QCoreApplication>
 #include <cstdio>
 
+#include "app/qt/browser_module.h"
 #include "platform/browser_sandbox_choice.h"
 #include "platform/user_namespaces.h"
 
@@ -25,7 +26,7 @@ void PrepareBrowserEngine() {
     if (!choice.reason.empty()) {
         std::fprintf(stderr, "zorvane: %s.\n", choice.reason.c_str());
     }
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    BrowserModule::ReserveShareContext();
 }
 
 }  // namespace zorvane

@@ -1,14 +1,15 @@
 #pragma once
 
-#include "app/browser_control.h"
+#include <memory>
 
-class QWebEngineView;
+#include "app/browser_control.h"
+#include "app/qt/browser_view.h"
 
 namespace zorvane {
 
-// A browser engine view that shows a detail fragment from a web site as a local page: no
-// scripts, no access to other local files, images and styles from the web allowed. Files
-// without a character-set declaration are read as GBK, as the fragments are written.
+// The detail window's browser control: a restricted browser engine view (see WebEngineView)
+// from the browser module, which is loaded when the first control is made. Without the
+// module the control is a blank widget.
 class WebBrowserControl : public BrowserControl {
   public:
     WebBrowserControl();
@@ -18,7 +19,8 @@ class WebBrowserControl : public BrowserControl {
     void SetAddress(const std::string& path) override;
 
   private:
-    QWebEngineView* view;  // owned by the window it is put in, or by this until then
+    std::unique_ptr<BrowserView> view;
+    QWidget* blank = nullptr;  // only without a view; owned like the view's widget
 };
 
 }  // namespace zorvane

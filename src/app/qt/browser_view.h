@@ -1,0 +1,21 @@
+#pragma once
+
+class QString;
+class QWidget;
+
+namespace zorvane {
+
+// What the separately loaded browser module hands out: a view that shows one local file.
+// Only Qt types cross the module's edge, so the module carries no code of the program's own.
+class BrowserView {
+  public:
+    virtual ~BrowserView() = default;
+    virtual QWidget* Widget() = 0;
+    virtual void ShowLocalFile(const QString& path) = 0;
+};
+
+// The module's one entry point, a C symbol: creates a view owned by the caller.
+using CreateBrowserViewFunction = BrowserView* (*)();
+inline constexpr const char* kCreateBrowserViewSymbol = "zorvane_create_browser_view";
+
+}  // namespace zorvane
