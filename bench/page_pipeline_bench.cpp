@@ -14,6 +14,7 @@
 #include "list_page_generator.h"
 #include "naive_pipeline.h"
 #include "program_pipeline.h"
+#include "reference_pipeline.h"
 
 namespace zorvane::bench {
 namespace {
@@ -59,11 +60,15 @@ void Run(benchmark::State& state, size_t size, const Step& step) {
 const std::vector<std::pair<const char*, Step>>& Steps() {
     static const std::vector<std::pair<const char*, Step>> steps = {
         {"page_to_rows/program", [](const Page& p) { return ProgramPageToRows(p.body); }},
+        {"page_to_rows/reference_before",
+         [](const Page& p) { return ReferenceRows(p.body).size(); }},
         {"page_to_rows/naive_iconv2_stdregex",
          [](const Page& p) { return NaivePipeline::Rows(p.utf8).size(); }},
         {"page_to_rows/iconv_pcre2jit", [](const Page& p) { return Direct().Rows(p.utf8).size(); }},
         {"convert/program_Utf8ToAnsi",
          [](const Page& p) { return ProgramUtf8ToAnsi(p.utf8).size(); }},
+        {"convert/reference_two_steps",
+         [](const Page& p) { return ReferenceUtf8ToAnsi(p.utf8).size(); }},
         {"convert/iconv_direct", [](const Page& p) { return Direct().ToCodePage(p.utf8).size(); }},
         {"convert/iconv_two_steps",
          [](const Page& p) { return NaivePipeline::ToCodePage(p.utf8).size(); }},
@@ -85,6 +90,8 @@ bool PipelinesAgree(size_t size) {
     const Page& page = PageOfSize(size);
     std::vector<PageRow> expected = ProgramRows(page.body);
     bool agree = NaivePipeline::Rows(page.utf8) == expected &&
+                 ReferenceRows(page.body) == expected &&
+                 ReferenceUtf8ToAnsi(page.utf8) == page.codePage &&
                  Direct().Rows(page.utf8) == expected && ProgramSearch(page.codePage) == expected &&
                  Direct().ToCodePage(page.utf8) == page.codePage &&
                  NaivePipeline::ToCodePage(page.utf8) == page.codePage;

@@ -10,6 +10,7 @@
 #include "list_page_generator.h"
 #include "naive_pipeline.h"
 #include "program_pipeline.h"
+#include "reference_pipeline.h"
 
 namespace zorvane::bench {
 namespace {
@@ -38,7 +39,9 @@ int main(int argc, char** argv) {
     DirectPipeline direct;
 
     Measure("page_to_rows/program", [&] { return ProgramPageToRows(body); });
+    Measure("page_to_rows/reference_before", [&] { return ReferenceRows(body).size(); });
     Measure("convert/program_Utf8ToAnsi", [&] { return ProgramUtf8ToAnsi(utf8).size(); });
+    Measure("convert/reference_two_steps", [&] { return ReferenceUtf8ToAnsi(utf8).size(); });
     Measure("regex/program_RegexObject", [&] { return ProgramSearch(codePage).size(); });
     Measure("page_to_rows/iconv_pcre2jit", [&] { return direct.Rows(utf8).size(); });
     Measure("convert/iconv_direct", [&] { return direct.ToCodePage(utf8).size(); });

@@ -80,16 +80,69 @@ uint32_t CompileOptions(const RegexSettings& settings) {
 // positions is stopped once the iteration's time is up.
 constexpr char16_t kDeadlineCallout[] = u"(?C1)";
 
+// Whether an alternation stands at the top level, outside every group and class.
+bool HasTopLevelAlternative(std::u16string_view pattern) {
+    int depth = 0;
+    bool inClass = false;
+    for (size_t at = 0; at < pattern.size(); ++at) {
+        char16_t c = pattern[at];
+        if (c == u'\\') {
+            ++at;
+        } else if (inClass) {
+            inClass = c != u']';
+        } else if (c == u'[') {
+            inClass = true;
+        } else if (c == u'(' || c == u')') {
+            depth += c == u'(' ? 1 : -1;
+        } else if (c == u'|' && depth == 0) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// The plain characters that open the pattern, each matched as itself exactly once.
+size_t LeadingLiteralLength(std::u16string_view pattern) {
+    constexpr std::u16string_view kSpecial = u"\\()[]{}^$.|?*+";
+    size_t at = 0;
+    while (at < pattern.size() && kSpecial.find(pattern[at]) == std::u16string_view::npos &&
+           !IsQuantifierAt(pattern, at + 1)) {
+        ++at;
+    }
+    return at;
+}
+
+// The callout goes behind the pattern's opening plain characters: a try that fails on them
+// costs little, the search still skips straight to where they stand, and every try that gets
+// further passes the callout. With a top-level alternative it opens the pattern instead.
+std::u16string WithDeadlineCallout(std::u16string_view pattern) {
+    size_t at = HasTopLevelAlternative(pattern) ? 0 : LeadingLiteralLength(pattern);
+    std::u16string out(pattern.substr(0, at));
+    out += kDeadlineCallout;
+    out += pattern.substr(at);
+    return out;
+}
+
 using Clock = std::chrono::steady_clock;
 
-int CheckDeadline(pcre2_callout_block*, void* deadline) {
-    return Clock::now() < *static_cast<const Clock::time_point*>(deadline) ? 0
-                                                                           : PCRE2_ERROR_CALLOUT;
+// The clock is read at every 16th tried position: reading it costs more than most tries.
+// A page is at most a few megabytes, so 16 tries take a fraction of the budget at worst.
+struct Deadline {
+    Clock::time_point at;
+    unsigned tries = 0;
+};
+
+int CheckDeadline(pcre2_callout_block*, void* data) {
+    auto* deadline = static_cast<Deadline*>(data);
+    if (++deadline->tries % 16 != 0) {
+        return 0;
+    }
+    return Clock::now() < deadline->at ? 0 : PCRE2_ERROR_CALLOUT;
 }
 
 class MatchResources {
   public:
-    MatchResources(pcre2_code* code, const Clock::time_point* deadline)
+    MatchResources(pcre2_code* code, Deadline* deadline)
         : data_(pcre2_match_data_create_from_pattern(code, nullptr)),
           context_(pcre2_match_context_create(nullptr)),
           stack_(pcre2_jit_stack_create(32 * 1024, 1024 * 1024, nullptr)) {
@@ -97,7 +150,7 @@ class MatchResources {
             pcre2_set_match_limit(context_, RegexEngine::kMatchLimit);
             pcre2_set_depth_limit(context_, RegexEngine::kDepthLimit);
             pcre2_set_heap_limit(context_, RegexEngine::kHeapLimitKiB);
-            pcre2_set_callout(context_, &CheckDeadline, const_cast<Clock::time_point*>(deadline));
+            pcre2_set_callout(context_, &CheckDeadline, deadline);
             if (stack_ != nullptr) {
                 pcre2_jit_stack_assign(context_, nullptr, stack_);
             }
@@ -169,8 +222,8 @@ RegexEngine::RegexEngine(std::u16string pattern, RegexSettings settings)
     pcre2_set_newline(context, PCRE2_NEWLINE_LF);
     int error = 0;
     PCRE2_SIZE errorOffset = 0;
-    std::u16string compiled = kDeadlineCallout;
-    compiled += settings_.multiline ? AnchorsAtCarriageReturns(pattern_) : pattern_;
+    std::u16string compiled =
+        WithDeadlineCallout(settings_.multiline ? AnchorsAtCarriageReturns(pattern_) : pattern_);
     pcre2_code* code = pcre2_compile(Units(compiled), compiled.size(), CompileOptions(settings_),
                                      &error, &errorOffset, context);
     pcre2_compile_context_free(context);
@@ -191,13 +244,13 @@ std::vector<RegexMatch> RegexEngine::Execute(std::u16string_view subject) const 
     if (!code_) {
         return matches;
     }
-    const Clock::time_point deadline = Clock::now() + kExecuteBudget;
+    Deadline deadline{Clock::now() + kExecuteBudget};
     MatchResources resources(code_->code, &deadline);
     if (!resources.IsReady()) {
         return matches;
     }
     size_t start = 0;
-    while (start <= subject.size() && Clock::now() < deadline) {
+    while (start <= subject.size() && Clock::now() < deadline.at) {
         int rc = Search(code_->code, resources, subject, start);
         if (rc <= 0) {
             break;

@@ -25,8 +25,11 @@ std::u16string UnclosedEntries(int count) {
     return line;
 }
 
-TEST(Pcre2RegexEngine, OneHostileSearchEndsWithTheBudget) {
-    platform::RegexEngine engine(kListPattern, {});
+class HostileSearch : public testing::TestWithParam<std::u16string> {};
+
+// However the pattern opens, a try that gets past its opening is watched by the clock.
+TEST_P(HostileSearch, EndsWithTheBudget) {
+    platform::RegexEngine engine(GetParam(), {});
     ASSERT_TRUE(engine.IsCompiled());
     std::u16string subject = UnclosedEntries(60000) + u"\n" +
                              u"<a href=\"/rpt/7\" class=\"list-group-item\"><span "
@@ -37,6 +40,10 @@ TEST(Pcre2RegexEngine, OneHostileSearchEndsWithTheBudget) {
     EXPECT_LT(taken, platform::RegexEngine::kExecuteBudget + std::chrono::seconds(2));
     EXPECT_TRUE(matches.empty());  // cut off before the entry on the next line
 }
+
+INSTANTIATE_TEST_SUITE_P(Openings, HostileSearch,
+                         testing::Values(kListPattern, u"zz|" + kListPattern,
+                                         u"(?:" + kListPattern + u")", u"<?" + kListPattern));
 
 TEST(Pcre2RegexEngine, TheBudgetLeavesNormalSearchesWhole) {
     platform::RegexEngine engine(kListPattern, {});
