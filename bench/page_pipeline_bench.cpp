@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "direct_pipeline.h"
+#include "iconv_era_pipeline.h"
 #include "list_page_generator.h"
 #include "naive_pipeline.h"
 #include "program_pipeline.h"
@@ -60,6 +61,8 @@ void Run(benchmark::State& state, size_t size, const Step& step) {
 const std::vector<std::pair<const char*, Step>>& Steps() {
     static const std::vector<std::pair<const char*, Step>> steps = {
         {"page_to_rows/program", [](const Page& p) { return ProgramPageToRows(p.body); }},
+        {"page_to_rows/before_iconv_engine",
+         [](const Page& p) { return IconvEraRows(p.body).size(); }},
         {"page_to_rows/reference_before",
          [](const Page& p) { return ReferenceRows(p.body).size(); }},
         {"page_to_rows/naive_iconv2_stdregex",
@@ -67,6 +70,8 @@ const std::vector<std::pair<const char*, Step>>& Steps() {
         {"page_to_rows/iconv_pcre2jit", [](const Page& p) { return Direct().Rows(p.utf8).size(); }},
         {"convert/program_Utf8ToAnsi",
          [](const Page& p) { return ProgramUtf8ToAnsi(p.utf8).size(); }},
+        {"convert/before_iconv_engine",
+         [](const Page& p) { return IconvEraUtf8ToAnsi(p.utf8).size(); }},
         {"convert/reference_two_steps",
          [](const Page& p) { return ReferenceUtf8ToAnsi(p.utf8).size(); }},
         {"convert/iconv_direct", [](const Page& p) { return Direct().ToCodePage(p.utf8).size(); }},
@@ -90,7 +95,7 @@ bool PipelinesAgree(size_t size) {
     const Page& page = PageOfSize(size);
     std::vector<PageRow> expected = ProgramRows(page.body);
     bool agree = NaivePipeline::Rows(page.utf8) == expected &&
-                 ReferenceRows(page.body) == expected &&
+                 ReferenceRows(page.body) == expected && IconvEraRows(page.body) == expected &&
                  ReferenceUtf8ToAnsi(page.utf8) == page.codePage &&
                  Direct().Rows(page.utf8) == expected && ProgramSearch(page.codePage) == expected &&
                  Direct().ToCodePage(page.utf8) == page.codePage &&

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "direct_pipeline.h"
+#include "iconv_era_pipeline.h"
 #include "list_page_generator.h"
 #include "naive_pipeline.h"
 #include "program_pipeline.h"
@@ -40,8 +41,10 @@ int main(int argc, char** argv) {
 
     Measure("page_to_rows/program", [&] { return ProgramPageToRows(body); });
     Measure("page_to_rows/reference_before", [&] { return ReferenceRows(body).size(); });
+    Measure("page_to_rows/before_iconv_engine", [&] { return IconvEraRows(body).size(); });
     Measure("convert/program_Utf8ToAnsi", [&] { return ProgramUtf8ToAnsi(utf8).size(); });
     Measure("convert/reference_two_steps", [&] { return ReferenceUtf8ToAnsi(utf8).size(); });
+    Measure("convert/before_iconv_engine", [&] { return IconvEraUtf8ToAnsi(utf8).size(); });
     Measure("regex/program_RegexObject", [&] { return ProgramSearch(codePage).size(); });
     Measure("page_to_rows/iconv_pcre2jit", [&] { return direct.Rows(utf8).size(); });
     Measure("convert/iconv_direct", [&] { return direct.ToCodePage(utf8).size(); });

@@ -1,3 +1,4 @@
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -10,8 +11,9 @@
 #include "platform/icu/utf8_sequence.h"
 
 // The direct conversions walk the input once into a buffer sized for the longest possible
-// result, copy ASCII in runs and look every other character up in the tables, which hold
-// exactly what the converter gives for each character on its own.
+// result (left uninitialised: filling it first would cost as much as the conversion), copy ASCII in
+// runs and look every other character up in the tables, which hold exactly what the converter gives
+// for each character on its own.
 namespace zorvane::platform {
 namespace {
 
@@ -35,8 +37,8 @@ std::string Utf8ToChineseCodePage(std::string_view utf8) {
     // Every sequence gives at most as many bytes as it has, except a malformed byte if its
     // replacement character took two bytes.
     const std::uint16_t replacement = table[kReplacementCharacter];
-    std::string text(replacement > 0xFF ? 2 * n : n, '\0');
-    char* out = text.data();
+    std::unique_ptr<char[]> buffer(new char[replacement > 0xFF ? 2 * n : n]);
+    char* out = buffer.get();
     size_t i = 0;
     size_t k = 0;
     while (true) {
@@ -56,8 +58,7 @@ std::string Utf8ToChineseCodePage(std::string_view utf8) {
             i += sequence.length;
         }
     }
-    text.resize(k);
-    return text;
+    return std::string(out, k);
 }
 
 std::u16string ChineseCodePageToUtf16(std::string_view bytes) {
@@ -65,8 +66,8 @@ std::u16string ChineseCodePageToUtf16(std::string_view bytes) {
     const ChineseDecodeTable& table = ChineseDecodeTable::Get();
     const auto* in = reinterpret_cast<const unsigned char*>(bytes.data());
     const size_t n = bytes.size();
-    std::u16string units(n, u'\0');  // never more units than bytes
-    char16_t* out = units.data();
+    std::unique_ptr<char16_t[]> buffer(new char16_t[n]);  // never more units than bytes
+    char16_t* out = buffer.get();
     size_t i = 0;
     size_t k = 0;
     while (true) {
@@ -81,16 +82,15 @@ std::u16string ChineseCodePageToUtf16(std::string_view bytes) {
         }
         i += entry.bytes;
     }
-    units.resize(k);
-    return units;
+    return std::u16string(out, k);
 }
 
 std::string Utf16ToChineseCodePage(std::u16string_view units) {
     const ChineseEncodeTable& table = ChineseEncodeTable::Get();
     const char16_t* in = units.data();
     const size_t n = units.size();
-    std::string text(2 * n, '\0');  // at most two bytes per unit
-    char* out = text.data();
+    std::unique_ptr<char[]> buffer(new char[2 * n]);  // at most two bytes per unit
+    char* out = buffer.get();
     size_t i = 0;
     size_t k = 0;
     while (true) {
@@ -106,8 +106,7 @@ std::string Utf16ToChineseCodePage(std::u16string_view units) {
             ++i;
         }
     }
-    text.resize(k);
-    return text;
+    return std::string(out, k);
 }
 
 }  // namespace zorvane::platform

@@ -140,12 +140,30 @@ int CheckDeadline(pcre2_callout_block*, void* data) {
     return Clock::now() < deadline->at ? 0 : PCRE2_ERROR_CALLOUT;
 }
 
+// The JIT's stack, made once per thread and reused by every search on it: making one maps
+// and unmaps a megabyte each time.
+class ThreadJitStack {
+  public:
+    ThreadJitStack() : stack_(pcre2_jit_stack_create(32 * 1024, 1024 * 1024, nullptr)) {}
+    ~ThreadJitStack() { pcre2_jit_stack_free(stack_); }
+    ThreadJitStack(const ThreadJitStack&) = delete;
+    ThreadJitStack& operator=(const ThreadJitStack&) = delete;
+
+    static pcre2_jit_stack* Get() {
+        thread_local ThreadJitStack owner;
+        return owner.stack_;
+    }
+
+  private:
+    pcre2_jit_stack* stack_;
+};
+
 class MatchResources {
   public:
     MatchResources(pcre2_code* code, Deadline* deadline)
         : data_(pcre2_match_data_create_from_pattern(code, nullptr)),
           context_(pcre2_match_context_create(nullptr)),
-          stack_(pcre2_jit_stack_create(32 * 1024, 1024 * 1024, nullptr)) {
+          stack_(ThreadJitStack::Get()) {
         if (context_ != nullptr) {
             pcre2_set_match_limit(context_, RegexEngine::kMatchLimit);
             pcre2_set_depth_limit(context_, RegexEngine::kDepthLimit);
@@ -157,7 +175,6 @@ class MatchResources {
         }
     }
     ~MatchResources() {
-        pcre2_jit_stack_free(stack_);
         pcre2_match_context_free(context_);
         pcre2_match_data_free(data_);
     }
