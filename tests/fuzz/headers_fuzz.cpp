@@ -11,10 +11,20 @@ namespace {
 
 using namespace zorvane;
 
+bool StartsCharacter(std::string_view text, size_t position) {
+    size_t at = 0;
+    while (at < position) {
+        at += static_cast<unsigned char>(text[at]) >= 0x80 ? 2 : 1;
+    }
+    return at == position;
+}
+
 void CheckNormalized(const std::string& text) {
     std::string normalized = NormalizeHeaderNames(text);
     FUZZ_CHECK(normalized.size() <= text.size());
-    FUZZ_CHECK(!normalized.ends_with("\r\n"));
+    // No line break after the last line (a CR LF held by a double-byte character is text).
+    FUZZ_CHECK(!normalized.ends_with("\r\n") ||
+               !StartsCharacter(normalized, normalized.size() - 2));
     FUZZ_CHECK(NormalizeHeaderNames(normalized) == normalized);
     // Only letters change, and only to upper case; every line kept has its ":".
     FUZZ_CHECK(EqualsIgnoreCase(ToLowerAscii(normalized), normalized));

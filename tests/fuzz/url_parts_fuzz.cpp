@@ -19,10 +19,10 @@ bool IsLead(char c) {
     return static_cast<unsigned char>(c) >= 0x80;
 }
 
-// Dots at character starts.
+// Dots at character starts; a dot in the last byte ends no label, as suffix mode counts.
 long long Labels(std::string_view host) {
     long long dots = 0;
-    for (size_t at = 0; at < host.size(); at += IsLead(host[at]) ? 2 : 1) {
+    for (size_t at = 0; at + 1 < host.size(); at += IsLead(host[at]) ? 2 : 1) {
         dots += host[at] == '.' ? 1 : 0;
     }
     return dots + 1;
