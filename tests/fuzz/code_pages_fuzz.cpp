@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -67,6 +68,12 @@ void CheckChinesePaths(const std::string& text) {
     FUZZ_CHECK(units == UnitsOfWide(TextToWide(text, 936, true)));
     FUZZ_CHECK(units.size() <= input.size());
     FUZZ_CHECK(units.find(u'\0') == std::u16string::npos);
+
+    // Read, written and read again: nothing changes after the first reading.
+    std::u16string again = TextToUtf16(Utf16ToText(units));
+    std::u16string expectedAgain = units;
+    std::replace(expectedAgain.begin(), expectedAgain.end(), u'\uFFFD', u'?');
+    FUZZ_CHECK(again == expectedAgain);
 
     std::u16string pairs = UnitsOfPairs(text);
     std::u16string_view pairsToZero = std::u16string_view(pairs).substr(0, pairs.find(u'\0'));
