@@ -12,6 +12,7 @@ packages=(
   gstreamer1.0-plugins-base gstreamer1.0-plugins-good
   libssl-dev xvfb xauth xdotool fonts-noto-cjk openssl ca-certificates python3
   valgrind libxcb1-dev
+  clang-14 libclang-rt-14-dev llvm-14
 )
 
 missing=()

@@ -47,17 +47,19 @@ DateTime AddHours(const DateTime& time, int hours) {
     sys_seconds moment = days + std::chrono::hours(time.Hour()) +
                          std::chrono::minutes(time.Minute()) + std::chrono::seconds(time.Second()) +
                          std::chrono::hours(hours);
+    // Bounds first: a moment far outside them would not fit the calendar's year type.
+    const sys_seconds earliest = sys_days(std::chrono::year(kMinYear) / January / 1);
+    const sys_seconds latest = sys_days(std::chrono::year(kMaxYear) / December / 31) + 86399s;
+    if (moment > latest) {
+        return DateTime(kMaxYear, 12, 31, 23, 59, 59);
+    }
+    if (moment < earliest) {
+        return DateTime(kMinYear, 1, 1, 0, 0, 0);
+    }
     auto day = floor<std::chrono::days>(moment);
     year_month_day date(day);
     hh_mm_ss clock(moment - day);
-    int year = static_cast<int>(date.year());
-    if (year > kMaxYear) {
-        return DateTime(kMaxYear, 12, 31, 23, 59, 59);
-    }
-    if (year < kMinYear) {
-        return DateTime(kMinYear, 1, 1, 0, 0, 0);
-    }
-    return DateTime(year, static_cast<int>(unsigned{date.month()}),
+    return DateTime(static_cast<int>(date.year()), static_cast<int>(unsigned{date.month()}),
                     static_cast<int>(unsigned{date.day()}), static_cast<int>(clock.hours().count()),
                     static_cast<int>(clock.minutes().count()),
                     static_cast<int>(clock.seconds().count()));

@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <string>
 
 namespace zorvane {
@@ -57,6 +58,20 @@ TEST(AddHours, RollsOverDayMonthAndYear) {
     EXPECT_EQ(AddHours({2019, 3, 1, 4, 0, 0}, -8), DateTime(2019, 2, 28, 20, 0, 0));
     // The range ends at 9999: the last hours of the calendar stay at its end.
     EXPECT_EQ(AddHours({9999, 12, 31, 20, 0, 0}, 8), DateTime(9999, 12, 31, 23, 59, 59));
+}
+
+// Offsets of hundreds of thousands of years once ran past the calendar's year type and wrapped:
+// going back two billion hours gave the latest date, going forward the earliest.
+TEST(AddHours, HugeOffsetsStopAtTheNearerEndOfTheRange) {
+    const DateTime earliest(100, 1, 1, 0, 0, 0);
+    const DateTime latest(9999, 12, 31, 23, 59, 59);
+    for (int hours : {90'000'000, 800'000'000, 2'000'000'000, INT_MAX}) {
+        EXPECT_EQ(AddHours({9999, 12, 1, 0, 0, 59}, hours), latest) << hours;
+        EXPECT_EQ(AddHours({100, 1, 2, 0, 0, 0}, hours), latest) << hours;
+        EXPECT_EQ(AddHours({9999, 12, 1, 0, 0, 59}, -hours), earliest) << -hours;
+        EXPECT_EQ(AddHours({100, 1, 2, 0, 0, 0}, -hours), earliest) << -hours;
+    }
+    EXPECT_EQ(AddHours({2019, 6, 1, 0, 0, 0}, INT_MIN), earliest);
 }
 
 struct DateCase {

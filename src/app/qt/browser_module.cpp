@@ -51,7 +51,8 @@ void MakeShareContext() {
 QStringList Candidates() {
     return {
         QCoreApplication::applicationDirPath() + QStringLiteral("/" ZORVANE_BROWSER_MODULE_FILE),
-        QStringLiteral(ZORVANE_BROWSER_MODULE_INSTALL_PATH),
+        QCoreApplication::applicationDirPath() +
+            QStringLiteral("/" ZORVANE_BROWSER_MODULE_FROM_BINDIR),
         QStringLiteral(ZORVANE_BROWSER_MODULE_BUILD_PATH)};
 }
 

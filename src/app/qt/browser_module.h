@@ -7,7 +7,8 @@
 namespace zorvane {
 
 // The browser module, loaded on the first request and kept loaded for the rest of the run
-// (the browser engine cannot be unloaded). It sits next to the program; a build run from its
+// (the browser engine cannot be unloaded). It sits next to the program in a build tree and
+// under the library directory of an installed program; a program copied elsewhere from its
 // build tree also finds it where it was built.
 class BrowserModule {
   public:
