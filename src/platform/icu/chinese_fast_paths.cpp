@@ -46,17 +46,19 @@ std::string Utf8ToChineseCodePage(std::string_view utf8) {
         if (i == n) {
             break;
         }
-        const Utf8Sequence sequence = DecodeUtf8Sequence(in + i, n - i);
-        if (sequence.length == 0) {
-            PutEntry(replacement, out, k);
-            ++i;
-        } else if (sequence.codePoint > 0xFFFF) {
-            out[k++] = IcuConverter::kDefaultCharacter;  // 936 has nothing beyond U+FFFF
-            i += sequence.length;
-        } else {
-            PutEntry(table[static_cast<char16_t>(sequence.codePoint)], out, k);
-            i += sequence.length;
-        }
+        do {  // the whole run of non-ASCII characters
+            const Utf8Sequence sequence = DecodeUtf8Sequence(in + i, n - i);
+            if (sequence.length == 0) {
+                PutEntry(replacement, out, k);
+                ++i;
+            } else if (sequence.codePoint > 0xFFFF) {
+                out[k++] = IcuConverter::kDefaultCharacter;  // 936 has nothing beyond U+FFFF
+                i += sequence.length;
+            } else {
+                PutEntry(table[static_cast<char16_t>(sequence.codePoint)], out, k);
+                i += sequence.length;
+            }
+        } while (i < n && in[i] >= 0x80);
     }
     return std::string(out, k);
 }
@@ -75,12 +77,17 @@ std::u16string ChineseCodePageToUtf16(std::string_view bytes) {
         if (i == n) {
             break;
         }
-        const ChineseDecodeTable::Entry& entry =
-            i + 1 < n ? table.Pair(in[i], in[i + 1]) : table.Last(in[i]);
-        for (unsigned copy = 0; copy < entry.copies; ++copy) {
+        // Chinese text comes in runs of double-byte characters: stay in this loop for the
+        // whole run rather than trying for ASCII after every character.
+        do {
+            const ChineseDecodeTable::Entry& entry =
+                i + 1 < n ? table.Pair(in[i], in[i + 1]) : table.Last(in[i]);
             out[k++] = entry.unit;
-        }
-        i += entry.bytes;
+            if (entry.copies > 1) [[unlikely]] {
+                out[k++] = entry.unit;  // two bytes that form no character: one each
+            }
+            i += entry.bytes;
+        } while (i < n && in[i] >= 0x80);
     }
     return std::u16string(out, k);
 }
