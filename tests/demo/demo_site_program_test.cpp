@@ -128,8 +128,8 @@ TEST(DemoSiteProgramFaultsTest, LogsItsPhasesAndAlwaysAnswersTheNote) {
         line, m, std::regex(R"(demo site with faults listening on http://127\.0\.0\.1:(\d+)\n)")))
         << line;
     const auto port = static_cast<uint16_t>(std::stoi(m[1]));
-    EXPECT_EQ(run.FirstLine(), "phase: normal\n");
-    EXPECT_EQ(run.FirstLine(), "phase: silence\n");
+    EXPECT_EQ(run.FirstLine(), "phase: normal (requests so far: 0 list pages, 0 others)\n");
+    EXPECT_EQ(run.FirstLine(), "phase: silence (requests so far: 0 list pages, 0 others)\n");
     test_support::RawClient list(port);
     list.Send("GET /rptlist HTTP/1.0\r\n\r\n");
     test_support::RawClient note(port);

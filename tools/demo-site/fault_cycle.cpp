@@ -65,6 +65,7 @@ std::string FaultCycle::NormalAnswer(const RecordedRequest& request) const {
 }
 
 void FaultCycle::operator()(const RecordedRequest& request, RawConnection& connection) const {
+    ++(request.target.starts_with("/rptlist") ? listPageRequests_ : otherRequests_);
     const Fault fault = request.target == "/note"
                             ? Fault::kNone
                             : kPhases[PhaseAt(std::chrono::steady_clock::now())].fault;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <chrono>
 #include <cstddef>
 #include <string>
@@ -24,6 +25,10 @@ class FaultCycle {
     // The name of the phase at a moment, for the log.
     std::string PhaseName(std::chrono::steady_clock::time_point when) const;
 
+    // Requests so far for list pages and for anything else.
+    int ListPageRequests() const { return listPageRequests_; }
+    int OtherRequests() const { return otherRequests_; }
+
   private:
     std::size_t PhaseAt(std::chrono::steady_clock::time_point when) const;
     std::string NormalAnswer(const RecordedRequest& request) const;
@@ -31,6 +36,8 @@ class FaultCycle {
     DemoSite site_;
     std::chrono::milliseconds phase_;
     std::chrono::steady_clock::time_point start_;
+    mutable std::atomic<int> listPageRequests_{0};
+    mutable std::atomic<int> otherRequests_{0};
 };
 
 }  // namespace zorvane::demo

@@ -1,7 +1,7 @@
 // zorvane-demo-site [--port N] [--faults SECONDS]: serves the demo tips site on 127.0.0.1
 // until SIGINT or SIGTERM. With --faults, for soak runs, the site switches faults on and off
 // every SECONDS seconds (see fault_cycle.h) and its newest tip changes ten times as often;
-// each change of phase is written to standard output.
+// each change of phase is written to standard output with the requests counted so far.
 #include <signal.h>
 
 #include <chrono>
@@ -71,7 +71,9 @@ void WaitForStop(const sigset_t& stopSignals, const zorvane::demo::FaultCycle* f
             const std::string now = faults->PhaseName(std::chrono::steady_clock::now());
             if (now != phase) {
                 phase = now;
-                std::cout << "phase: " << phase << std::endl;
+                std::cout << "phase: " << phase
+                          << " (requests so far: " << faults->ListPageRequests() << " list pages, "
+                          << faults->OtherRequests() << " others)" << std::endl;
             }
         }
         if (sigtimedwait(&stopSignals, nullptr, &tick) > 0) {
