@@ -5,12 +5,14 @@
 #include <QTableWidget>
 #include <memory>
 
+#include "app/ansi_text.h"
 #include "app/main_window.h"
 #include "demo-site/scripted_server.h"
 #include "hostile/hostile_case.h"
 #include "hostile/hostile_pages.h"
 #include "hostile/reader_checks.h"
 #include "hostile/server_backed_services.h"
+#include "monitor/tip_page.h"
 #include "platform/body_cap.h"
 
 namespace zorvane::test_support {
@@ -65,6 +67,10 @@ TEST_P(HandlerHostileTest, ListPage) {
         EXPECT_EQ(List()->item(0, 0)->text(), "1");
         EXPECT_EQ(List()->item(static_cast<int>(rows) - 1, 0)->text(), QString::number(rows));
     }
+    for (std::size_t row = 0; row < GetParam().rowTexts.size() && row < rows; ++row) {
+        EXPECT_EQ(QStringToAnsi(List()->item(static_cast<int>(row), 2)->text()),
+                  GetParam().rowTexts[row]);
+    }
     EXPECT_TRUE(services.messages.isEmpty());
     CheckBoundsAndReport(
         GetParam().name, "list page (LoadTipPage)", std::to_string(rows) + " rows, no message", run,
@@ -81,6 +87,18 @@ TEST_P(HandlerHostileTest, DetailPage) {
         GetParam().name, "detail page (OpenTipDetail)",
         fragment.empty() ? "empty file" : std::to_string(fragment.size()) + " B fragment", run,
         kShortLimit, MemoryBound(platform::kPageBodyCap));
+}
+
+// However a page up to the cap makes the list pattern backtrack, its analysis ends about when
+// the engine's budget runs out.
+TEST(ListPatternBudgetTest, ABacktrackingPageEndsWithTheBudget) {
+    AnalyseTipPage(TextToBytes(ListAndDetailPage({"warm"}, "")));
+    Bytes page = TextToBytes(BacktrackingListPage(platform::kPageBodyCap - 100));
+    std::vector<TipRow> rows;
+    ReaderRun run = MeasureRun([&](ReaderRun&) { rows = AnalyseTipPage(std::move(page)); });
+    EXPECT_TRUE(rows.empty());
+    EXPECT_LT(run.took, kRegexBudget + std::chrono::seconds(2));
+    ReportRow("BacktrackingListPage", "AnalyseTipPage alone", "0 rows", run);
 }
 
 INSTANTIATE_TEST_SUITE_P(Behaviours, HandlerHostileTest, ::testing::ValuesIn(HostileCases()),

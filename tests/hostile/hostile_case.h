@@ -4,6 +4,7 @@
 #include <functional>
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include "demo-site/hostile_scripts.h"
 
@@ -32,7 +33,8 @@ struct HostileCase {
     Result requestObject;
     std::size_t minRows = 0;  // rows the list gets from it
     std::size_t maxRows = 0;
-    std::string detail = {};  // the detail file it gives, code page 936
+    std::string detail = {};                 // the detail file it gives, code page 936
+    std::vector<std::string> rowTexts = {};  // when given: the rows' texts, code page 936
 };
 
 // Every behaviour of the hostile servers with what each reader must make of it.

@@ -120,18 +120,34 @@ std::vector<HostileCase> MakeCases() {
          R::kFails},
         {"RedirectToDict", RedirectTo("dict://127.0.0.1/d:x"), R::kFails, R::kRedirectBody,
          R::kFails},
-        {"InvalidUtf8", Ok([] {
+        {"InvalidUtf8",
+         Ok([] {
              return ListAndDetailPage({"bad\xff\xfe end", "half \xe4\xb8", "\xc0\xaf overlong"},
                                       "a\x80"
                                       "b \xe4\xb8\xad");
          }),
-         R::kWholeBody, R::kWholeBody, R::kWholeBody, 3, 3, "\na?b \xd6\xd0\r\n"},
-        {"CharactersCodePage936Lacks", Ok([] {
+         R::kWholeBody,
+         R::kWholeBody,
+         R::kWholeBody,
+         3,
+         3,
+         "\na?b \xd6\xd0\r\n",
+         {"bad?? end", "half ??", "?? overlong"}},
+        {"CharactersCodePage936Lacks",
+         Ok([] {
              return ListAndDetailPage(
                  {"emoji \xf0\x9f\x98\x80", "thai \xe0\xb8\x81", "euro \xe2\x82\xac"},
                  "\xf0\x9f\x98\x80\xf0\x9f\x98\x80");
          }),
-         R::kWholeBody, R::kWholeBody, R::kWholeBody, 3, 3, "\n??\r\n"},
+         R::kWholeBody,
+         R::kWholeBody,
+         R::kWholeBody,
+         3,
+         3,
+         "\n??\r\n",
+         // The euro sign is the single byte 80, which the character-stepping search takes
+         // for a lead byte: the "</a>" right after it is not found and the text is empty.
+         {"emoji ?", "thai ?", ""}},
         {"GzipBomb",
          Ok([] { return GzipOfZeros(std::size_t{256} << 20); },
             {"Content-Encoding: gzip", "Content-Type: text/html"}),
