@@ -25,12 +25,17 @@ std::function<Served()> Ok(std::function<std::string()> body,
     };
 }
 
-// Bytes that are no HTTP answer at all, sent as they are; no body is meant.
-std::function<Served()> Raw(std::string bytes) {
-    return [=] { return Served{hostile::SendBytes(Share(bytes)), Share("")}; };
+// Bytes sent as they are, malformed answers above all; no body is meant. Large ones are made
+// only when their case runs.
+std::function<Served()> RawMade(std::function<std::string()> make) {
+    return [=] { return Served{hostile::SendBytes(Share(make())), Share("")}; };
 }
 
-// A head announcing `announced` body bytes, then `body` and a reset.
+std::function<Served()> Raw(std::string bytes) {
+    return RawMade([=] { return bytes; });
+}
+
+// A head announcing `announced` body bytes, then `sent` of them and a reset.
 std::function<Served()> ResetAfter(std::size_t announced, std::size_t sent) {
     return [=] {
         auto body = Share(std::string(sent, 'r'));
@@ -77,11 +82,16 @@ std::string OneEntryPage() {
 }
 
 std::vector<HostileCase> MakeCases() {
-    const std::string longLine = "HTTP/1.1 200 OK\r\nX-Long: " + std::string(2 << 20, 'a') +
-                                 "\r\nContent-Length: 2\r\n\r\nok";
+    const auto longHeaderLine = [] {
+        return "HTTP/1.1 200 OK\r\nX-Long: " + std::string(2 << 20, 'a') +
+               "\r\nContent-Length: 2\r\n\r\nok";
+    };
+    const auto longStatusLine = [] {
+        return "HTTP/1.1 200 " + std::string(1 << 20, 'k') + "\r\n\r\n";
+    };
     return {
         {"HugeHeaderBlock", Script(hostile::EndlessHeaders), R::kFails, R::kFails, R::kFails},
-        {"HeaderLineOf2MiB", Raw(longLine), R::kFails, R::kFails, R::kFails},
+        {"HeaderLineOf2MiB", RawMade(longHeaderLine), R::kFails, R::kFails, R::kFails},
         {"BodyJustUnderThePageCap", Ok([] { return ListPageOfSize(kPageCap, "deal"); }),
          R::kWholeBody, R::kCutAtCap, R::kFails, 1, kAny},
         {"BodyOverThePageCap", Ok([] { return std::string(kPageCap + 1, 'b'); }), R::kFails,
@@ -98,15 +108,15 @@ std::vector<HostileCase> MakeCases() {
         {"ClosedWithoutAnswer", Raw(""), R::kFails, R::kFails, R::kFails},
         {"ResetWithoutAnswer", Script([] { return hostile::SendThenReset(Share("")); }), R::kFails,
          R::kFails, R::kFails},
-        {"GarbageInsteadOfAnswer", Raw(RandomGarbage(4096)), R::kFails, R::kFails, R::kFails},
+        {"GarbageInsteadOfAnswer", RawMade([] { return RandomGarbage(4096); }), R::kFails,
+         R::kFails, R::kFails},
         {"StatusLineNotHttp", Raw("HELLO 200 OK\r\nContent-Length: 2\r\n\r\nok"), R::kFails,
          R::kFails, R::kFails},
         {"StatusCodeNotANumber", Raw("HTTP/1.1 abc OK\r\nContent-Length: 2\r\n\r\nok"), R::kFails,
          R::kFails, R::kFails},
         // Read as a 200 answer without header lines and with an empty body.
         {"StatusLineOnly", Raw("HTTP/1.1 200 OK\r\n"), R::kWholeBody, R::kWholeBody, R::kWholeBody},
-        {"StatusLineOf1MiB", Raw("HTTP/1.1 200 " + std::string(1 << 20, 'k') + "\r\n\r\n"),
-         R::kFails, R::kFails, R::kFails},
+        {"StatusLineOf1MiB", RawMade(longStatusLine), R::kFails, R::kFails, R::kFails},
         {"ChunkSizeNotHex", Chunked("4\r\nabcd\r\nzz\r\nabc\r\n0\r\n\r\n", "abcd"), R::kFails,
          R::kPrefix, R::kFails},
         {"ChunkSizeOverflowing", Chunked("FFFFFFFFFFFFFFFFFFFFFFFF\r\nabc\r\n0\r\n\r\n", ""),
