@@ -23,7 +23,8 @@ for file in "$program" "$site"; do
     [[ -x $file ]] || { echo "soak: $file is missing; build the default preset first" >&2; exit 1; }
 done
 
-if [[ -z ${ZORVANE_SOAK_NAMESPACE:-} ]] && unshare -rn true 2>/dev/null; then
+if [[ -z ${ZORVANE_SOAK_NAMESPACE:-} ]] && command -v ip >/dev/null &&
+    unshare -rn true 2>/dev/null; then
     exec unshare -rn env ZORVANE_SOAK_NAMESPACE=1 bash "$PWD/scripts/soak.sh" "$@"
 fi
 if [[ -n ${ZORVANE_SOAK_NAMESPACE:-} ]]; then
