@@ -12,6 +12,14 @@ constexpr const char* kListPattern =
     "<a href=\"/rpt/(\\d+)\" class=\"list-group-item\"><span class=\"badge.+\">"
     "(\\d+:\\d+:\\d+|\\d+-\\d+-\\d+)</span>(.+)";
 
+// The page's text; the body is freed at once, so that a large page is not held twice over
+// while the list pattern's matches are collected.
+std::string ConvertAndRelease(Bytes& body) {
+    std::string text = PageText(body);
+    Bytes().swap(body);
+    return text;
+}
+
 // The tip's text is what the third group holds before its "</a>".
 std::string TipText(const RegexObject& regex, int match) {
     return TextLeftOf(regex.SubmatchText(match, 3, nullptr, false), "</a>");
@@ -31,9 +39,9 @@ std::string TipDetailUrl(const std::string& id) {
     return endpoints::kTipsSite + ("/rpt/" + id);
 }
 
-std::vector<TipRow> AnalyseTipPage(const Bytes& body) {
+std::vector<TipRow> AnalyseTipPage(Bytes body) {
     RegexObject regex;
-    regex.Create(kListPattern, PageText(body));
+    regex.Create(kListPattern, ConvertAndRelease(body));
     std::vector<TipRow> rows;
     int count = regex.MatchCount();
     rows.reserve(static_cast<size_t>(count));
@@ -44,9 +52,9 @@ std::vector<TipRow> AnalyseTipPage(const Bytes& body) {
     return rows;
 }
 
-std::string NewestTipText(const Bytes& body) {
+std::string NewestTipText(Bytes body) {
     RegexObject regex;
-    regex.Create(kListPattern, PageText(body));
+    regex.Create(kListPattern, ConvertAndRelease(body));
     return TipText(regex, 1);
 }
 

@@ -20,10 +20,11 @@ std::string TipListUrl(const std::string& pageCaption);
 // The detail page URL of a tip ID.
 std::string TipDetailUrl(const std::string& id);
 
-// Every entry of a list page body (UTF-8), in page order, texts in code page 936.
-std::vector<TipRow> AnalyseTipPage(const Bytes& body);
+// Every entry of a list page body (UTF-8), in page order, texts in code page 936. The body is
+// taken over and let go once it has been converted, before the page is searched.
+std::vector<TipRow> AnalyseTipPage(Bytes body);
 
 // The text of the first entry of a list page body, empty when there is none.
-std::string NewestTipText(const Bytes& body);
+std::string NewestTipText(Bytes body);
 
 }  // namespace zorvane

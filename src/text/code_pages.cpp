@@ -31,8 +31,11 @@ std::string Utf8ToAnsi(std::string_view text) {
     return platform::Utf8ToChineseCodePage(text);
 }
 
+// Straight from the bytes: a page can be megabytes long, and a copy of it as text first
+// would only add to what the program holds while it works on the page.
 std::string PageText(const Bytes& body) {
-    return Utf8ToAnsi(BytesToText(body));
+    std::string_view bytes(reinterpret_cast<const char*>(body.data()), body.size());
+    return Utf8ToAnsi(UpToZero(bytes));
 }
 
 Bytes TextToWide(std::string_view text, int codePage, bool useCodePage) {

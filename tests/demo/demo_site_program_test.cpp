@@ -106,12 +106,40 @@ TEST(DemoSiteProgramArgumentsTest, RejectsBadArgumentsWithUsage) {
         GTEST_SKIP() << "build zorvane-demo-site first";
     }
     const std::vector<std::vector<std::string>> cases = {
-        {"--port"}, {"--port", "70000"}, {"--port", "-1"}, {"--port", "x"}, {"--verbose"}};
+        {"--port"},    {"--port", "70000"}, {"--port", "-1"}, {"--port", "x"},
+        {"--verbose"}, {"--faults"},        {"--faults", "0"}};
     for (const auto& arguments : cases) {
         ProgramRun run(arguments);
         EXPECT_EQ(run.FirstLine(), "");
         EXPECT_EQ(run.Wait(), 2);
     }
+}
+
+// For soak runs: the cycle of faults shows in the log, and the version note is answered
+// normally even while every other path is silent.
+TEST(DemoSiteProgramFaultsTest, LogsItsPhasesAndAlwaysAnswersTheNote) {
+    if (access(kProgram.c_str(), X_OK) != 0) {
+        GTEST_SKIP() << "build zorvane-demo-site first";
+    }
+    ProgramRun run({"--port", "0", "--faults", "2"});
+    std::smatch m;
+    const std::string line = run.FirstLine();
+    ASSERT_TRUE(std::regex_match(
+        line, m, std::regex(R"(demo site with faults listening on http://127\.0\.0\.1:(\d+)\n)")))
+        << line;
+    const auto port = static_cast<uint16_t>(std::stoi(m[1]));
+    EXPECT_EQ(run.FirstLine(), "phase: normal (requests so far: 0 list pages, 0 others)\n");
+    EXPECT_EQ(run.FirstLine(), "phase: silence (requests so far: 0 list pages, 0 others)\n");
+    test_support::RawClient list(port);
+    list.Send("GET /rptlist HTTP/1.0\r\n\r\n");
+    test_support::RawClient note(port);
+    note.Send("GET /note HTTP/1.0\r\n\r\n");
+    EXPECT_NE(note.ReadToEnd().find("【版本:1.2】"), std::string::npos);
+    std::string received;
+    EXPECT_FALSE(list.ClosedWithin(std::chrono::milliseconds(500), &received));
+    EXPECT_EQ(received, "");
+    run.Signal(SIGTERM);
+    EXPECT_EQ(run.Wait(), 0);
 }
 
 }  // namespace

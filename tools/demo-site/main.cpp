@@ -1,61 +1,115 @@
-// zorvane-demo-site [--port N]: serves the demo tips site on 127.0.0.1 until SIGINT or
-// SIGTERM.
+// zorvane-demo-site [--port N] [--faults SECONDS]: serves the demo tips site on 127.0.0.1
+// until SIGINT or SIGTERM. With --faults, for soak runs, the site switches faults on and off
+// every SECONDS seconds (see fault_cycle.h) and its newest tip changes ten times as often;
+// each change of phase is written to standard output with the requests counted so far.
 #include <signal.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 #include <exception>
 #include <iostream>
 #include <optional>
 #include <string>
 
 #include "demo-site/demo_site.h"
+#include "demo-site/fault_cycle.h"
 #include "demo-site/http_server.h"
+#include "demo-site/scripted_server.h"
 
 namespace {
 
 constexpr uint16_t kDefaultPort = 8765;
+constexpr int kFastClockFactor = 10;
 
-std::optional<uint16_t> ParsePort(const char* text) {
+struct Arguments {
+    uint16_t port = kDefaultPort;
+    std::optional<int> faultSeconds;
+};
+
+std::optional<unsigned long> ParseNumber(const char* text, unsigned long max) {
     const std::string s = text;
     if (s.empty() || s.size() > 5 || s.find_first_not_of("0123456789") != std::string::npos) {
         return std::nullopt;
     }
     const unsigned long value = std::stoul(s);
-    return value <= 65535 ? std::optional<uint16_t>(static_cast<uint16_t>(value)) : std::nullopt;
+    return value <= max ? std::optional<unsigned long>(value) : std::nullopt;
 }
 
-std::optional<uint16_t> PortFromArguments(int argc, char** argv) {
-    if (argc == 1) {
-        return kDefaultPort;
+std::optional<Arguments> ParseArguments(int argc, char** argv) {
+    Arguments arguments;
+    for (int i = 1; i < argc; i += 2) {
+        const auto value = i + 1 < argc ? ParseNumber(argv[i + 1], 65535) : std::nullopt;
+        if (!value) {
+            return std::nullopt;
+        }
+        if (std::strcmp(argv[i], "--port") == 0) {
+            arguments.port = static_cast<uint16_t>(*value);
+        } else if (std::strcmp(argv[i], "--faults") == 0 && *value > 0) {
+            arguments.faultSeconds = static_cast<int>(*value);
+        } else {
+            return std::nullopt;
+        }
     }
-    if (argc == 3 && std::strcmp(argv[1], "--port") == 0) {
-        return ParsePort(argv[2]);
+    return arguments;
+}
+
+// Site time that runs ten times as fast from now on, so that new tips come every few seconds.
+zorvane::demo::DemoSite::Clock FastClock() {
+    const auto start = std::chrono::system_clock::now();
+    return
+        [start] { return start + (std::chrono::system_clock::now() - start) * kFastClockFactor; };
+}
+
+// Waits for a stop signal; with a fault cycle, writes each change of phase meanwhile.
+void WaitForStop(const sigset_t& stopSignals, const zorvane::demo::FaultCycle* faults) {
+    std::string phase;
+    const timespec tick{0, 200'000'000};
+    for (;;) {
+        if (faults != nullptr) {
+            const std::string now = faults->PhaseName(std::chrono::steady_clock::now());
+            if (now != phase) {
+                phase = now;
+                std::cout << "phase: " << phase
+                          << " (requests so far: " << faults->ListPageRequests() << " list pages, "
+                          << faults->OtherRequests() << " others)" << std::endl;
+            }
+        }
+        if (sigtimedwait(&stopSignals, nullptr, &tick) > 0) {
+            return;
+        }
     }
-    return std::nullopt;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    const std::optional<uint16_t> port = PortFromArguments(argc, argv);
-    if (!port) {
-        std::cerr << "usage: zorvane-demo-site [--port N]\n";
+    const std::optional<Arguments> arguments = ParseArguments(argc, argv);
+    if (!arguments) {
+        std::cerr << "usage: zorvane-demo-site [--port N] [--faults SECONDS]\n";
         return 2;
     }
-    // Block the stop signals before any thread starts, so only sigwait below receives them.
+    // Block the stop signals before any thread starts, so only the wait below receives them.
     sigset_t stopSignals;
     sigemptyset(&stopSignals);
     sigaddset(&stopSignals, SIGINT);
     sigaddset(&stopSignals, SIGTERM);
     pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
     try {
+        if (arguments->faultSeconds) {
+            zorvane::demo::FaultCycle faults(zorvane::demo::DemoSite(FastClock()),
+                                             std::chrono::seconds(*arguments->faultSeconds));
+            zorvane::demo::ScriptedServer server(std::cref(faults), arguments->port);
+            std::cout << "demo site with faults listening on " << server.BaseUrl() << std::endl;
+            WaitForStop(stopSignals, &faults);
+            return 0;
+        }
         zorvane::demo::ServerOptions options;
-        options.port = *port;
+        options.port = arguments->port;
         zorvane::demo::HttpServer server(zorvane::demo::DemoSite(), options);
         std::cout << "demo site listening on " << server.BaseUrl() << std::endl;
-        int received = 0;
-        sigwait(&stopSignals, &received);
+        WaitForStop(stopSignals, nullptr);
     } catch (const std::exception& error) {
         std::cerr << "zorvane-demo-site: " << error.what() << "\n";
         return 1;

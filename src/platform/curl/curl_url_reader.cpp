@@ -1,5 +1,6 @@
 #include <curl/curl.h>
 
+#include <algorithm>
 #include <string>
 
 #include "platform/curl/curl_handles.h"
@@ -12,13 +13,27 @@ namespace {
 constexpr const char* kAgent = "Mozilla/4.0 (compatible; MSIE 6.0; Windows NT 5.0)";
 
 struct Sink {
+    CURL* easy = nullptr;
     std::vector<unsigned char> body;
     size_t cap = 0;
 };
 
+// Room for the announced length (never more than the cap) in one piece: growing a page of
+// megabytes step by step would leave the process holding about twice its size.
+void ReserveAnnouncedLength(Sink& sink) {
+    curl_off_t length = -1;
+    if (curl_easy_getinfo(sink.easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length) == CURLE_OK &&
+        length > 0) {
+        sink.body.reserve(std::min(static_cast<size_t>(length), sink.cap));
+    }
+}
+
 // An oversized body fails the read: the callback stops the transfer.
 size_t Collect(char* data, size_t size, size_t count, void* user) {
     auto* sink = static_cast<Sink*>(user);
+    if (sink->body.capacity() == 0) {
+        ReserveAnnouncedLength(*sink);
+    }
     return AppendBody(sink->body, data, size * count, sink->cap);
 }
 
@@ -34,6 +49,7 @@ std::vector<unsigned char> ReadUrl(std::string_view url, const UrlReaderLimits& 
     CurlHeaderList headers;
     headers.Add("Accept: */*");
     Sink sink;
+    sink.easy = easy.get();
     sink.cap = limits.maxBodyBytes;
     std::string target(url);
     CURL* e = easy.get();
