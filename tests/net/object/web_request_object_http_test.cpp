@@ -7,6 +7,7 @@
 #include "demo-site/http_server.h"
 #include "net/object/web_request_object.h"
 #include "platform/curl/curl_http_request_object.h"
+#include "support/server_answers.h"
 
 // The request routine over the real request object, against servers on 127.0.0.1.
 namespace zorvane {
@@ -18,16 +19,14 @@ using demo::RecordedRequest;
 using testing::ElementsAre;
 using testing::UnorderedElementsAre;
 
-const std::string kAgentLine = "User-Agent: Mozilla/4.0 (compatible; MSIE 9.0; Windows NT 6.1)";
-const std::string kDateLine = "Date: Sat, 01 Jun 2019 03:47:42 GMT";
+using test_support::HostLine;
+const std::string& kAgentLine = test_support::kMsie9AgentLine;
+const std::string& kDateLine = test_support::kFixedDateLine;
 
-std::string HostLine(const HttpServer& server) {
-    return "Host: 127.0.0.1:" + std::to_string(server.Port());
-}
-
-HttpServer::Handler Answer(int status, std::string reason, std::vector<std::string> lines,
-                           std::string body = "") {
-    return [=](const RecordedRequest&) { return MakeResponse(status, reason, lines, body); };
+demo::HttpServer::Handler Answer(int status, std::string reason, std::vector<std::string> lines,
+                                 std::string body = "") {
+    return test_support::AnswerWithStatus(status, std::move(reason), std::move(lines),
+                                          std::move(body));
 }
 
 TEST(WebRequestObjectHttp, ResponseHeadersHoldTheHeaderLinesWithoutTheStatusLine) {
