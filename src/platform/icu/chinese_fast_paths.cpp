@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -68,28 +69,33 @@ std::u16string ChineseCodePageToUtf16(std::string_view bytes) {
     const ChineseDecodeTable& table = ChineseDecodeTable::Get();
     const auto* in = reinterpret_cast<const unsigned char*>(bytes.data());
     const size_t n = bytes.size();
-    std::unique_ptr<char16_t[]> buffer(new char16_t[n]);  // never more units than bytes
-    char16_t* out = buffer.get();
+    std::u16string units;
+    units.reserve(n);  // never more units than bytes
+    // Converted a chunk at a time into a buffer that stays in the cache; a chunk of input
+    // bytes gives at most as many units, plus one when its last character runs over.
+    constexpr size_t kChunk = 4096;
+    char16_t chunk[kChunk + 1];
     size_t i = 0;
-    size_t k = 0;
-    while (true) {
-        WidenAsciiBytes(in, n, i, out, k);
-        if (i == n) {
-            break;
-        }
-        // Chinese text comes in runs of double-byte characters: stay in this loop for the
-        // whole run rather than trying for ASCII after every character.
-        do {
-            const ChineseDecodeTable::Entry& entry =
-                i + 1 < n ? table.Pair(in[i], in[i + 1]) : table.Last(in[i]);
-            out[k++] = entry.unit;
-            if (entry.copies > 1) [[unlikely]] {
-                out[k++] = entry.unit;  // two bytes that form no character: one each
+    while (i < n) {
+        const size_t limit = std::min(n, i + kChunk);
+        size_t k = 0;
+        while (i < limit) {
+            WidenAsciiBytes(in, limit, i, chunk, k);
+            // Chinese text comes in runs of double-byte characters: stay in this loop for
+            // the whole run rather than trying for ASCII after every character.
+            while (i < limit && in[i] >= 0x80) {
+                const ChineseDecodeTable::Entry& entry =
+                    i + 1 < n ? table.Pair(in[i], in[i + 1]) : table.Last(in[i]);
+                chunk[k++] = entry.unit;
+                if (entry.copies > 1) [[unlikely]] {
+                    chunk[k++] = entry.unit;  // two bytes that form no character: one each
+                }
+                i += entry.bytes;
             }
-            i += entry.bytes;
-        } while (i < n && in[i] >= 0x80);
+        }
+        units.append(chunk, k);
     }
-    return std::u16string(out, k);
+    return units;
 }
 
 std::string Utf16ToChineseCodePage(std::u16string_view units) {
