@@ -243,3 +243,26 @@ TEST(FastPathTest, RandomInputMatchesReference) {
 
 }  // namespace
 }  // namespace zorvane
+
+namespace zorvane {
+namespace {
+
+// Long texts are converted in pieces: a double-byte character, a bad pair or a lone lead byte
+// may stand right across a piece's end.
+TEST(FastPathTest, CharactersAcrossLongTextsMatchReference) {
+    for (size_t ascii : {4094u, 4095u, 4096u, 8191u}) {
+        for (const std::string tail : {"\xD6\xD0", "\x81\x30", "\x81", "\xD6\xD0\xD6\xD0x"}) {
+            ExpectBytesSameAsReference(std::string(ascii, 'a') + tail + std::string(5000, 'b'));
+            ExpectBytesSameAsReference(std::string(ascii, 'a') + tail);
+        }
+    }
+    std::string chinese;
+    while (chinese.size() < 3 * 4096) {
+        chinese += "\xD6\xD0\xCE\xC4";
+    }
+    ExpectBytesSameAsReference(chinese);
+    ExpectBytesSameAsReference("a" + chinese);
+}
+
+}  // namespace
+}  // namespace zorvane
