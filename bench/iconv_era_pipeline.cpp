@@ -157,13 +157,15 @@ std::vector<PageRow> IconvEraRows(const PageBody& body) {
         IconvMultiByteToUtf16(IconvEraUtf8ToAnsi(BytesToText(body)), platform::kChineseCodePage);
     platform::RegexEngine engine(IconvMultiByteToUtf16(kListPattern, platform::kChineseCodePage),
                                  platform::RegexSettings{});
-    auto cell = [](const std::u16string& units) {
-        return IconvUtf16ToMultiByte(units, platform::kChineseCodePage);
+    // That pipeline copied every group out of the subject before converting it.
+    auto cell = [](std::u16string_view units) {
+        return IconvUtf16ToMultiByte(std::u16string(units), platform::kChineseCodePage);
     };
     std::vector<PageRow> rows;
     for (const platform::RegexMatch& match : engine.Execute(subject)) {
-        rows.push_back({cell(match.submatches[0]), cell(match.submatches[1]),
-                        TextLeftOf(cell(match.submatches[2]), kTextEnd)});
+        rows.push_back({cell(match.submatches[0].In(subject)),
+                        cell(match.submatches[1].In(subject)),
+                        TextLeftOf(cell(match.submatches[2].In(subject)), kTextEnd)});
     }
     return rows;
 }

@@ -14,8 +14,9 @@ std::u16string ToUnits(const std::string& text) {
     return platform::MultiByteToUtf16(text, platform::kChineseCodePage).value_or(u"");
 }
 
-std::string ToText(const std::u16string& units) {
-    return platform::Utf16ToMultiByte(units, platform::kChineseCodePage).value_or("");
+std::string ToText(std::u16string_view units) {
+    return platform::Utf16ToMultiByte(std::u16string(units), platform::kChineseCodePage)
+        .value_or("");
 }
 
 }  // namespace
@@ -30,8 +31,9 @@ std::vector<PageRow> ReferenceRows(const PageBody& body) {
     platform::RegexEngine engine(ToUnits(kListPattern), platform::RegexSettings{});
     std::vector<PageRow> rows;
     for (const platform::RegexMatch& match : engine.Execute(subject)) {
-        rows.push_back({ToText(match.submatches[0]), ToText(match.submatches[1]),
-                        TextLeftOf(ToText(match.submatches[2]), kTextEnd)});
+        rows.push_back({ToText(match.submatches[0].In(subject)),
+                        ToText(match.submatches[1].In(subject)),
+                        TextLeftOf(ToText(match.submatches[2].In(subject)), kTextEnd)});
     }
     return rows;
 }

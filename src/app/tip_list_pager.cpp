@@ -33,17 +33,49 @@ void TipListPager::SetPageCaption(const std::string& caption) {
     pageLabel.setText(AnsiToQString(caption));
 }
 
+// The page is read before the list is touched: nothing can repaint while the read blocks,
+// so the emptied list of a reload was never visible anyway. When the rows read are the
+// rows shown, the list is left as it is: the selection and scroll position stay, and a
+// reload every 10 seconds costs no repaint.
 void TipListPager::LoadTipPage() {
-    list.setRowCount(0);
     std::vector<TipRow> rows = AnalyseTipPage(services.ReadUrl(TipListUrl(PageCaption())));
-    list.setRowCount(static_cast<int>(rows.size()));
-    int r = 0;
+    std::vector<QString> cells = CellTexts(rows);
+    if (!Shows(cells)) {
+        Fill(cells);
+    }
+}
+
+std::vector<QString> TipListPager::CellTexts(const std::vector<TipRow>& rows) {
+    std::vector<QString> cells;
+    cells.reserve(rows.size() * kColumns);
     for (const TipRow& row : rows) {
-        const std::string* cells[] = {&row.id, &row.time, &row.text};
-        for (int column = 0; column < 3; ++column) {
-            list.setItem(r, column, new QTableWidgetItem(AnsiToQString(*cells[column])));
+        for (const std::string* cell : {&row.id, &row.time, &row.text}) {
+            cells.push_back(AnsiToQString(*cell));
         }
-        ++r;
+    }
+    return cells;
+}
+
+bool TipListPager::Shows(const std::vector<QString>& cells) const {
+    if (static_cast<size_t>(list.rowCount()) * kColumns != cells.size()) {
+        return false;
+    }
+    for (size_t i = 0; i < cells.size(); ++i) {
+        const QTableWidgetItem* item =
+            list.item(static_cast<int>(i / kColumns), static_cast<int>(i % kColumns));
+        if (item == nullptr || item->text() != cells[i]) {
+            return false;
+        }
+    }
+    return true;
+}
+
+void TipListPager::Fill(const std::vector<QString>& cells) {
+    list.setRowCount(0);
+    list.setRowCount(static_cast<int>(cells.size() / kColumns));
+    for (size_t i = 0; i < cells.size(); ++i) {
+        list.setItem(static_cast<int>(i / kColumns), static_cast<int>(i % kColumns),
+                     new QTableWidgetItem(cells[i]));
     }
 }
 

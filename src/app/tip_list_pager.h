@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QString>
 #include <string>
+#include <vector>
 
 class QLabel;
 class QTableWidget;
@@ -8,6 +10,7 @@ class QTableWidget;
 namespace zorvane {
 
 class AppServices;
+struct TipRow;
 
 // The tip list and its page number: fills the list from the page shown and steps through
 // pages 1 to 99.
@@ -22,6 +25,11 @@ class TipListPager {
   private:
     std::string PageCaption() const;
     void SetPageCaption(const std::string& caption);
+    static std::vector<QString> CellTexts(const std::vector<TipRow>& rows);
+    bool Shows(const std::vector<QString>& cells) const;
+    void Fill(const std::vector<QString>& cells);
+
+    static constexpr size_t kColumns = 3;
 
     AppServices& services;
     QTableWidget& list;

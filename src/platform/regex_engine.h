@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <chrono>
 #include <memory>
 #include <string>
@@ -18,11 +19,22 @@ struct RegexSettings {
     bool global = true;
 };
 
+// Where a match or a group stands in the subject, in UTF-16 units. Matches hold places
+// rather than copies: a page's matches can cover most of the page, and copies of them
+// would double what a large page costs.
+struct RegexSpan {
+    size_t begin = 0;
+    size_t length = 0;
+
+    std::u16string_view In(std::u16string_view subject) const {
+        return subject.substr(std::min(begin, subject.size()), length);
+    }
+};
+
 struct RegexMatch {
-    std::u16string value;
-    int firstIndex = 0;  // in UTF-16 units of the subject
-    // One value per capturing group; empty for a group that took no part in the match.
-    std::vector<std::u16string> submatches;
+    RegexSpan value;
+    // One per capturing group; empty for a group that took no part in the match.
+    std::vector<RegexSpan> submatches;
 };
 
 class RegexEngine {

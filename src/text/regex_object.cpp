@@ -38,25 +38,25 @@ size_t ExpandDollar(std::u16string_view replacement, size_t at, std::u16string_v
                     const platform::RegexMatch& match, std::u16string& out) {
     auto [group, digits] = GroupReference(replacement, at, match.submatches.size());
     if (digits > 0) {
-        out += match.submatches[group - 1];
+        out += match.submatches[group - 1].In(subject);
         return 1 + digits;
     }
     if (at + 1 >= replacement.size()) {
         return 0;
     }
-    size_t begin = static_cast<size_t>(match.firstIndex);
+    size_t begin = match.value.begin;
     switch (replacement[at + 1]) {
         case u'$':
             out += u'$';
             return 2;
         case u'&':
-            out += match.value;
+            out += match.value.In(subject);
             return 2;
         case u'`':
             out += subject.substr(0, begin);
             return 2;
         case u'\'':
-            out += subject.substr(std::min(subject.size(), begin + match.value.size()));
+            out += subject.substr(std::min(subject.size(), begin + match.value.length));
             return 2;
         default:
             return 0;
@@ -114,10 +114,10 @@ std::string RegexObject::ReplaceMatches(std::string_view replacement) const {
     std::u16string out;
     size_t copied = 0;
     for (const platform::RegexMatch& match : *matches_) {
-        size_t begin = static_cast<size_t>(match.firstIndex);
+        size_t begin = match.value.begin;
         out.append(subject_, copied, begin - copied);
         out += Expand(with, subject_, match);
-        copied = begin + match.value.size();
+        copied = begin + match.value.length;
     }
     out.append(subject_, copied);
     return Utf16ToText(out);
@@ -142,9 +142,9 @@ int RegexObject::FindAgain(const std::string& text, int firstIndex) const {
 
 std::string RegexObject::MatchText(int matchIndex, int* position, bool wantPosition) const {
     const platform::RegexMatch* match = Match(matchIndex);
-    std::string text = match ? Utf16ToText(match->value) : std::string();
+    std::string text = match ? Utf16ToText(match->value.In(subject_)) : std::string();
     if (wantPosition && position != nullptr) {
-        *position = match ? FindAgain(text, match->firstIndex) : -2;
+        *position = match ? FindAgain(text, static_cast<int>(match->value.begin)) : -2;
     }
     return text;
 }
@@ -154,11 +154,12 @@ std::string RegexObject::SubmatchText(int matchIndex, int submatchIndex, int* po
     const platform::RegexMatch* match = Match(matchIndex);
     bool inRange = match && submatchIndex >= 1 &&
                    static_cast<size_t>(submatchIndex) <= match->submatches.size();
-    std::string text = inRange
-                           ? Utf16ToText(match->submatches[static_cast<size_t>(submatchIndex) - 1])
-                           : std::string();
+    std::string text =
+        inRange
+            ? Utf16ToText(match->submatches[static_cast<size_t>(submatchIndex) - 1].In(subject_))
+            : std::string();
     if (wantPosition && position != nullptr) {
-        *position = inRange ? FindAgain(text, match->firstIndex) : -2;
+        *position = inRange ? FindAgain(text, static_cast<int>(match->value.begin)) : -2;
     }
     return text;
 }

@@ -59,6 +59,30 @@ TEST_F(MainWindowTest, ThreeEntriesGiveThreeRowsInPageOrderOnEveryReload) {
     EXPECT_TRUE(List()->isColumnHidden(0));
 }
 
+// A reload that reads the rows already shown leaves the list alone, so the user's
+// selection survives the 10-second reloads; any change of row replaces the whole list.
+TEST_F(MainWindowTest, ReloadKeepsTheListAndSelectionOnlyWhileTheRowsAreTheSame) {
+    services.pages[kSite + "/rptlist"] = ListPage({{"101", "1:1:1", "a"}, {"102", "1:1:2", "b"}});
+    window.LoadTipPage();
+    List()->selectRow(1);
+    QTableWidgetItem* shown = List()->item(1, 2);
+    window.LoadTipPage();
+    EXPECT_EQ(List()->item(1, 2), shown);
+    EXPECT_EQ(List()->currentRow(), 1);
+    ASSERT_EQ(List()->selectionModel()->selectedRows().size(), 1);
+
+    services.pages[kSite + "/rptlist"] = ListPage({{"103", "1:1:3", "c"}, {"101", "1:1:1", "a"}});
+    window.LoadTipPage();
+    ASSERT_EQ(List()->rowCount(), 2);
+    EXPECT_EQ(Cell(0, 0), "103");
+    EXPECT_EQ(Cell(1, 2), "a");
+    EXPECT_TRUE(List()->selectionModel()->selectedRows().isEmpty());
+
+    services.pages[kSite + "/rptlist"] = ListPage({{"103", "1:1:3", "c"}, {"101", "1:1:1", "A"}});
+    window.LoadTipPage();
+    EXPECT_EQ(Cell(1, 2), "A");  // one changed cell is enough to refill
+}
+
 TEST_F(MainWindowTest, EntryWithoutClosingTagStillGivesARowWithEmptyText) {
     services.pages[kSite + "/rptlist"] = TextToBytes(
         "<a href=\"/rpt/7\" class=\"list-group-item\"><span class=\"badge b\">1:2:3</span>no "

@@ -25,8 +25,9 @@ TEST(RegexCache, PatternsPushedOutAreCompiledAgainAndStillWork) {
         CompiledRegex(u"p" + std::u16string(1, static_cast<char16_t>(u'a' + i)), settings);
     }
     auto again = CompiledRegex(u"x(\\d+)", settings);
-    ASSERT_EQ(again->Execute(u"x12 X3").size(), 2u);
-    EXPECT_EQ(again->Execute(u"x12 X3")[1].submatches[0], u"3");
+    const std::u16string subject = u"x12 X3";
+    ASSERT_EQ(again->Execute(subject).size(), 2u);
+    EXPECT_EQ(again->Execute(subject)[1].submatches[0].In(subject), u"3");
     EXPECT_EQ(kept->Execute(u"x12").size(), 1u);  // an engine pushed out stays usable
 }
 

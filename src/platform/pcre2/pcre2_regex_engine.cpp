@@ -205,24 +205,23 @@ int Search(const pcre2_code* code, const MatchResources& resources, std::u16stri
     return rc;
 }
 
-std::u16string Piece(std::u16string_view subject, const PCRE2_SIZE* ovector, size_t group) {
+RegexSpan Piece(const PCRE2_SIZE* ovector, size_t group) {
     PCRE2_SIZE begin = ovector[2 * group];
     PCRE2_SIZE end = ovector[2 * group + 1];
     if (begin == PCRE2_UNSET || end <= begin) {
         return {};
     }
-    return std::u16string(subject.substr(begin, end - begin));
+    return {begin, end - begin};
 }
 
-RegexMatch MakeMatch(std::u16string_view subject, const PCRE2_SIZE* ovector, int rc,
-                     uint32_t groupCount) {
+RegexMatch MakeMatch(const PCRE2_SIZE* ovector, int rc, uint32_t groupCount) {
     RegexMatch match;
-    match.value = Piece(subject, ovector, 0);
-    match.firstIndex = static_cast<int>(ovector[0]);
+    match.value = Piece(ovector, 0);
+    match.value.begin = ovector[0];  // an empty match keeps its place
     match.submatches.reserve(groupCount);
     for (uint32_t group = 1; group <= groupCount; ++group) {
         bool set = group < static_cast<uint32_t>(rc);
-        match.submatches.push_back(set ? Piece(subject, ovector, group) : std::u16string());
+        match.submatches.push_back(set ? Piece(ovector, group) : RegexSpan{});
     }
     return match;
 }
@@ -273,7 +272,7 @@ std::vector<RegexMatch> RegexEngine::Execute(std::u16string_view subject) const 
             break;
         }
         const PCRE2_SIZE* ovector = pcre2_get_ovector_pointer(resources.Data());
-        matches.push_back(MakeMatch(subject, ovector, rc, code_->groupCount));
+        matches.push_back(MakeMatch(ovector, rc, code_->groupCount));
         if (!settings_.global) {
             break;
         }
