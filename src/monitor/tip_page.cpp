@@ -12,12 +12,12 @@ constexpr const char* kListPattern =
     "<a href=\"/rpt/(\\d+)\" class=\"list-group-item\"><span class=\"badge.+\">"
     "(\\d+:\\d+:\\d+|\\d+-\\d+-\\d+)</span>(.+)";
 
-// The page's text; the body is freed at once, so that a large page is not held twice over
-// while the list pattern's matches are collected.
-std::string ConvertAndRelease(Bytes& body) {
-    std::string text = PageText(body);
+// The page's text in the form the list pattern reads; the body is freed at once, so that a
+// large page is not held twice over while the list pattern's matches are collected.
+std::u16string ConvertAndRelease(Bytes& body) {
+    std::u16string units = PageUnits(body);
     Bytes().swap(body);
-    return text;
+    return units;
 }
 
 // The tip's text is what the third group holds before its "</a>".
@@ -41,7 +41,7 @@ std::string TipDetailUrl(const std::string& id) {
 
 std::vector<TipRow> AnalyseTipPage(Bytes body) {
     RegexObject regex;
-    regex.Create(kListPattern, ConvertAndRelease(body));
+    regex.CreateOnUnits(kListPattern, ConvertAndRelease(body));
     std::vector<TipRow> rows;
     int count = regex.MatchCount();
     rows.reserve(static_cast<size_t>(count));
@@ -54,7 +54,7 @@ std::vector<TipRow> AnalyseTipPage(Bytes body) {
 
 std::string NewestTipText(Bytes body) {
     RegexObject regex;
-    regex.Create(kListPattern, ConvertAndRelease(body));
+    regex.CreateOnUnits(kListPattern, ConvertAndRelease(body));
     return TipText(regex, 1);
 }
 

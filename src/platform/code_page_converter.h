@@ -30,6 +30,8 @@ std::optional<std::string> Utf16ToMultiByte(std::u16string_view units, int codeP
 // kUtf8CodePage), kChineseCodePage).
 std::string Utf8ToChineseCodePage(std::string_view utf8);
 std::u16string ChineseCodePageToUtf16(std::string_view bytes);
+// ChineseCodePageToUtf16(Utf8ToChineseCodePage(utf8)) in one pass.
+std::u16string Utf8ToChineseCodePageUtf16(std::string_view utf8);
 std::string Utf16ToChineseCodePage(std::u16string_view units);
 
 }  // namespace zorvane::platform

@@ -38,6 +38,11 @@ std::string PageText(const Bytes& body) {
     return Utf8ToAnsi(UpToZero(bytes));
 }
 
+std::u16string PageUnits(const Bytes& body) {
+    std::string_view bytes(reinterpret_cast<const char*>(body.data()), body.size());
+    return platform::Utf8ToChineseCodePageUtf16(bytes);
+}
+
 Bytes TextToWide(std::string_view text, int codePage, bool useCodePage) {
     std::string_view input = UpToZero(text);
     int source = useCodePage ? codePage : platform::kUtf8CodePage;

@@ -18,6 +18,10 @@ std::string Utf8ToAnsi(std::string_view text);
 // converted to code page 936.
 std::string PageText(const Bytes& body);
 
+// TextToUtf16(PageText(body)) in one pass: the page text as the regular expressions read
+// it, without the code page 936 text in between.
+std::u16string PageUnits(const Bytes& body);
+
 // Reads text in codePage, or as UTF-8 when useCodePage is false. The array is at least
 // 2 x n bytes long, n being the unit count (terminator included) of the text read as code
 // page 936, and always long enough for the whole conversion.

@@ -83,6 +83,13 @@ std::u16string Expand(std::u16string_view replacement, std::u16string_view subje
 bool RegexObject::Create(std::string_view pattern, std::string_view subject,
                          std::optional<bool> caseSensitive, std::optional<bool> multiline,
                          std::optional<bool> global, std::optional<bool> convertQuoteMarks) {
+    return CreateOnUnits(pattern, TextToUtf16(subject), caseSensitive, multiline, global,
+                         convertQuoteMarks);
+}
+
+bool RegexObject::CreateOnUnits(std::string_view pattern, std::u16string subject,
+                                std::optional<bool> caseSensitive, std::optional<bool> multiline,
+                                std::optional<bool> global, std::optional<bool> convertQuoteMarks) {
     platform::RegexSettings settings;
     settings.ignoreCase = !caseSensitive.value_or(false);
     settings.multiline = multiline.value_or(true);
@@ -93,7 +100,7 @@ bool RegexObject::Create(std::string_view pattern, std::string_view subject,
     std::string text =
         convertQuoteMarks.value_or(false) ? ConvertQuoteMarks(pattern) : std::string(pattern);
     engine_ = CompiledRegex(TextToUtf16(text), settings);
-    subject_ = TextToUtf16(subject);
+    subject_ = std::move(subject);
     if (!engine_->IsCompiled()) {
         return false;
     }

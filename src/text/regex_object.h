@@ -24,6 +24,12 @@ class RegexObject {
                 std::optional<bool> caseSensitive = {}, std::optional<bool> multiline = {},
                 std::optional<bool> global = {}, std::optional<bool> convertQuoteMarks = {});
 
+    // Create on a subject given as UTF-16 units, as TextToUtf16 gives them: for a caller
+    // that has the text in that form already.
+    bool CreateOnUnits(std::string_view pattern, std::u16string subject,
+                       std::optional<bool> caseSensitive = {}, std::optional<bool> multiline = {},
+                       std::optional<bool> global = {}, std::optional<bool> convertQuoteMarks = {});
+
     std::string GetPattern() const;
 
     // The subject with the kept matches replaced. In the replacement, $1..$99, $&, $`, $'

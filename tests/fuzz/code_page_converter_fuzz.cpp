@@ -87,6 +87,10 @@ void CheckDirectPaths(std::string_view bytes, std::u16string_view units) {
     FUZZ_CHECK(Utf8ToChineseCodePage(bytes) ==
                Utf16ToMultiByte(*MultiByteToUtf16(text, kUtf8CodePage), kChineseCodePage));
     FUZZ_CHECK(ChineseCodePageToUtf16(bytes) == MultiByteToUtf16(text, kChineseCodePage));
+    FUZZ_CHECK(Utf8ToChineseCodePageUtf16(bytes) ==
+               MultiByteToUtf16(
+                   *Utf16ToMultiByte(*MultiByteToUtf16(text, kUtf8CodePage), kChineseCodePage),
+                   kChineseCodePage));
     FUZZ_CHECK(Utf16ToChineseCodePage(units) == Utf16ToMultiByte(unitsToZero, kChineseCodePage));
     FUZZ_CHECK(MultiByteToUtf16(bytes, kAnsiCodePage) == MultiByteToUtf16(bytes, kChineseCodePage));
     FUZZ_CHECK(Utf16ToMultiByte(units, kAnsiCodePage) == Utf16ToMultiByte(units, kChineseCodePage));

@@ -7,8 +7,8 @@
 
 #include "text/code_pages.h"
 
-// Utf8ToAnsi, TextToUtf16 and Utf16ToText take a direct path; each must give exactly what
-// the two-step reference through UTF-16 on the converters gives.
+// Utf8ToAnsi, PageUnits, TextToUtf16 and Utf16ToText take a direct path; each must give exactly
+// what the two-step reference through UTF-16 on the converters gives.
 namespace zorvane {
 namespace {
 
@@ -58,9 +58,13 @@ std::string Hex(std::u16string_view units) {
     return Hex(bytes);
 }
 
-// The bytes read as UTF-8 page text and as code page 936 text.
+// The bytes read as UTF-8 page text (to code page 936, and on to the UTF-16 the list
+// pattern reads) and as code page 936 text.
 void ExpectBytesSameAsReference(const std::string& bytes) {
     EXPECT_EQ(Utf8ToAnsi(bytes), ReferenceUtf8ToAnsi(bytes)) << "UTF-8 input " << Hex(bytes);
+    EXPECT_EQ(PageUnits(Bytes(bytes.begin(), bytes.end())),
+              ReferenceTextToUtf16(ReferenceUtf8ToAnsi(bytes)))
+        << "UTF-8 page " << Hex(bytes);
     EXPECT_EQ(TextToUtf16(bytes), ReferenceTextToUtf16(bytes)) << "936 input " << Hex(bytes);
 }
 

@@ -7,6 +7,7 @@
 #include "platform/icu/ascii_runs.h"
 #include "platform/icu/chinese_decode_table.h"
 #include "platform/icu/chinese_encode_table.h"
+#include "platform/icu/chinese_round_trip_table.h"
 #include "platform/icu/icu_converter.h"
 #include "platform/icu/utf16_units.h"
 #include "platform/icu/utf8_sequence.h"
@@ -91,6 +92,53 @@ std::u16string ChineseCodePageToUtf16(std::string_view bytes) {
                     chunk[k++] = entry.unit;  // two bytes that form no character: one each
                 }
                 i += entry.bytes;
+            }
+        }
+        units.append(chunk, k);
+    }
+    return units;
+}
+
+// Each UTF-8 sequence (or malformed byte) gives exactly one unit, its own trip through the
+// code page, so the result never has more units than the input has bytes. A character
+// whose bytes could join the next one's takes the two-step way for the whole text; the
+// code page has none today, but the tables decide, not this function.
+std::u16string Utf8ToChineseCodePageUtf16(std::string_view utf8) {
+    utf8 = utf8.substr(0, utf8.find('\0'));
+    const ChineseRoundTripTable& table = ChineseRoundTripTable::Get();
+    const char16_t replacement = table[kReplacementCharacter];
+    if (replacement == 0) {
+        return ChineseCodePageToUtf16(Utf8ToChineseCodePage(utf8));
+    }
+    const auto* in = reinterpret_cast<const unsigned char*>(utf8.data());
+    const size_t n = utf8.size();
+    std::u16string units;
+    units.reserve(n);
+    constexpr size_t kChunk = 4096;
+    char16_t chunk[kChunk];
+    size_t i = 0;
+    while (i < n) {
+        // Only sequences that start before the limit go into this chunk, one unit each, so
+        // it never holds more than kChunk units; a sequence may end past the limit.
+        const size_t limit = std::min(n, i + kChunk);
+        size_t k = 0;
+        while (i < limit) {
+            WidenAsciiBytes(in, limit, i, chunk, k);
+            while (i < limit && in[i] >= 0x80) {
+                const Utf8Sequence sequence = DecodeUtf8Sequence(in + i, n - i);
+                char16_t unit = replacement;
+                if (sequence.length == 0) {
+                    ++i;
+                } else {
+                    unit = sequence.codePoint > 0xFFFF
+                               ? static_cast<char16_t>(IcuConverter::kDefaultCharacter)
+                               : table[static_cast<char16_t>(sequence.codePoint)];
+                    i += sequence.length;
+                }
+                if (unit == 0) [[unlikely]] {
+                    return ChineseCodePageToUtf16(Utf8ToChineseCodePage(utf8));
+                }
+                chunk[k++] = unit;
             }
         }
         units.append(chunk, k);
