@@ -6,9 +6,12 @@
 #     30 s, descriptors, threads, whether the GL stack is loaded, and CPU use over the next
 #     60 s;
 #   - with --detail, then opens the detail window by double-clicking the first tip and
-#     reports how long it took to map and what the processes hold afterwards.
+#     reports how long it took to map and what the processes hold afterwards;
+#   - with --floor, then measures in the same way a bare Qt window (idle_floor_window) whose
+#     one label changes every second, and the same window with the timer only: what any
+#     window with a network clock costs at rest on this machine, beside the program's figure.
 #
-#   bench/measure-program.sh [--launches N] [--rest S] [--cpu S] [--detail]
+#   bench/measure-program.sh [--launches N] [--rest S] [--cpu S] [--detail] [--floor]
 #   BUILD_DIR=build/default is the build it uses; the program, the demo site and the probe
 #   are built if needed. Wall-time figures move with the machine's load: repeat them.
 set -euo pipefail
@@ -19,13 +22,15 @@ launches=7
 rest=30
 cpu=60
 detail=0
+floor=0
 while [ $# -gt 0 ]; do
     case "$1" in
         --launches) launches=$2; shift 2 ;;
         --rest) rest=$2; shift 2 ;;
         --cpu) cpu=$2; shift 2 ;;
         --detail) detail=1; shift ;;
-        *) echo "usage: $0 [--launches N] [--rest S] [--cpu S] [--detail]" >&2; exit 2 ;;
+        --floor) floor=1; shift ;;
+        *) echo "usage: $0 [--launches N] [--rest S] [--cpu S] [--detail] [--floor]" >&2; exit 2 ;;
     esac
 done
 
@@ -33,7 +38,9 @@ main_title='Zorvane（可语音提醒）'
 box_title='信息：'
 program=$build/src/zorvane
 probe=$build/bench/window_map_probe
-cmake --build "$build" -j2 --target zorvane zorvane-demo-site window_map_probe >/dev/null
+floor_window=$build/bench/idle_floor_window
+cmake --build "$build" -j2 --target zorvane zorvane-demo-site window_map_probe idle_floor_window \
+    >/dev/null
 port=$(sed -n 's/^ZORVANE_DEMO_PORT:STRING=//p' "$build/CMakeCache.txt")
 port=${port:-8765}
 
@@ -140,22 +147,41 @@ measure_startup() {
         "$(printf '%s\n' "${cpus[@]}" | median)"
 }
 
+# Prints the CPU that process $1 uses over the next $cpu seconds.
+report_cpu() {
+    local pid=$1 ticks_before ticks_after
+    ticks_before=$(cpu_ticks "$pid")
+    sleep "$cpu"
+    ticks_after=$(cpu_ticks "$pid")
+    awk -v t=$((ticks_after - ticks_before)) -v hz="$(getconf CLK_TCK)" -v s="$cpu" \
+        'BEGIN { printf "  CPU over the next %d s: %.2f %% of one core (%d ticks)\n", s, 100 * t / hz / s, t }'
+}
+
 measure_rest() {
-    local pid=$launch_pid ticks_before ticks_after hz
+    local pid=$launch_pid
     sleep "$rest"
     echo "at rest, ${rest} s after the main window mapped (clock and reload running):"
     report_memory "$pid"
-    hz=$(getconf CLK_TCK)
-    ticks_before=$(cpu_ticks "$pid")
     local rss_before fds_before
     rss_before=$(status_kb "$pid" VmRSS)
     fds_before=$(descriptors "$pid")
-    sleep "$cpu"
-    ticks_after=$(cpu_ticks "$pid")
-    awk -v t=$((ticks_after - ticks_before)) -v hz="$hz" -v s="$cpu" \
-        'BEGIN { printf "  CPU over the next %d s: %.2f %% of one core (%d ticks)\n", s, 100 * t / hz / s, t }'
+    report_cpu "$pid"
     printf '  over those %d s: resident %d -> %d KB, descriptors %d -> %d\n' "$cpu" \
         "$rss_before" "$(status_kb "$pid" VmRSS)" "$fds_before" "$(descriptors "$pid")"
+}
+
+# The bare window, with its label changing every second and then with the timer only.
+measure_floor() {
+    local variant line pid
+    for variant in --label --timer-only; do
+        line=$("$probe" "idle floor" "$box_title" "$floor_window" "$variant" 2>>"$work/program.log")
+        pid=$(sed -n 's/.*pid=\([0-9]*\).*/\1/p' <<<"$line")
+        running=$pid
+        sleep "$rest"
+        echo "bare Qt window ($variant), ${rest} s after it mapped:"
+        report_cpu "$pid"
+        end_program "$pid"
+    done
 }
 
 visible_windows() { xdotool search --onlyvisible --pid "$1" 2>/dev/null | wc -l; }
@@ -191,5 +217,9 @@ measure_startup
 measure_rest
 if [ "$detail" -eq 1 ]; then
     measure_detail
+fi
+if [ "$floor" -eq 1 ]; then
+    end_program "$launch_pid"
+    measure_floor
 fi
 echo "load average at the end: $(cut -d' ' -f1-3 /proc/loadavg)"
