@@ -2,6 +2,7 @@
 
 #include <QLabel>
 #include <QTableWidget>
+#include <array>
 #include <charconv>
 
 #include "app/ansi_text.h"
@@ -18,6 +19,11 @@ int PageNumber(const std::string& caption) {
     auto [end, error] = std::from_chars(caption.data(), caption.data() + caption.size(), number);
     bool whole = error == std::errc() && end == caption.data() + caption.size();
     return whole && number >= 1 && number <= 99 ? number : 1;
+}
+
+// The list's three columns, in order.
+std::array<const std::string*, 3> Cells(const TipRow& row) {
+    return {&row.id, &row.time, &row.text};
 }
 
 }  // namespace
@@ -39,43 +45,35 @@ void TipListPager::SetPageCaption(const std::string& caption) {
 // reload every 10 seconds costs no repaint.
 void TipListPager::LoadTipPage() {
     std::vector<TipRow> rows = AnalyseTipPage(services.ReadUrl(TipListUrl(PageCaption())));
-    std::vector<QString> cells = CellTexts(rows);
-    if (!Shows(cells)) {
-        Fill(cells);
+    if (!Shows(rows)) {
+        Fill(rows);
     }
 }
 
-std::vector<QString> TipListPager::CellTexts(const std::vector<TipRow>& rows) {
-    std::vector<QString> cells;
-    cells.reserve(rows.size() * kColumns);
-    for (const TipRow& row : rows) {
-        for (const std::string* cell : {&row.id, &row.time, &row.text}) {
-            cells.push_back(AnsiToQString(*cell));
-        }
-    }
-    return cells;
-}
-
-bool TipListPager::Shows(const std::vector<QString>& cells) const {
-    if (static_cast<size_t>(list.rowCount()) * kColumns != cells.size()) {
+bool TipListPager::Shows(const std::vector<TipRow>& rows) const {
+    if (static_cast<size_t>(list.rowCount()) != rows.size()) {
         return false;
     }
-    for (size_t i = 0; i < cells.size(); ++i) {
-        const QTableWidgetItem* item =
-            list.item(static_cast<int>(i / kColumns), static_cast<int>(i % kColumns));
-        if (item == nullptr || item->text() != cells[i]) {
-            return false;
+    for (int r = 0; r < list.rowCount(); ++r) {
+        int column = 0;
+        for (const std::string* cell : Cells(rows[static_cast<size_t>(r)])) {
+            const QTableWidgetItem* item = list.item(r, column++);
+            if (item == nullptr || item->text() != AnsiToQString(*cell)) {
+                return false;
+            }
         }
     }
     return true;
 }
 
-void TipListPager::Fill(const std::vector<QString>& cells) {
+void TipListPager::Fill(const std::vector<TipRow>& rows) {
     list.setRowCount(0);
-    list.setRowCount(static_cast<int>(cells.size() / kColumns));
-    for (size_t i = 0; i < cells.size(); ++i) {
-        list.setItem(static_cast<int>(i / kColumns), static_cast<int>(i % kColumns),
-                     new QTableWidgetItem(cells[i]));
+    list.setRowCount(static_cast<int>(rows.size()));
+    for (int r = 0; r < list.rowCount(); ++r) {
+        int column = 0;
+        for (const std::string* cell : Cells(rows[static_cast<size_t>(r)])) {
+            list.setItem(r, column++, new QTableWidgetItem(AnsiToQString(*cell)));
+        }
     }
 }
 

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QString>
 #include <string>
 #include <vector>
 
@@ -25,11 +24,8 @@ class TipListPager {
   private:
     std::string PageCaption() const;
     void SetPageCaption(const std::string& caption);
-    static std::vector<QString> CellTexts(const std::vector<TipRow>& rows);
-    bool Shows(const std::vector<QString>& cells) const;
-    void Fill(const std::vector<QString>& cells);
-
-    static constexpr size_t kColumns = 3;
+    bool Shows(const std::vector<TipRow>& rows) const;
+    void Fill(const std::vector<TipRow>& rows);
 
     AppServices& services;
     QTableWidget& list;
