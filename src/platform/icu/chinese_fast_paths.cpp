@@ -1,7 +1,9 @@
 #include <algorithm>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "platform/code_page_converter.h"
 #include "platform/icu/ascii_runs.h"
@@ -27,6 +29,31 @@ inline void PutEntry(std::uint16_t entry, char* out, size_t& k) {
     } else {
         out[k++] = static_cast<char>(entry);
     }
+}
+
+// Widens text to UTF-16 a chunk at a time into a buffer that stays in the cache, copying
+// ASCII runs and handing each run of other bytes to run(i, limit, chunk, k). That converts
+// the characters that start before limit, at most as many units as bytes plus one for a
+// character that runs over, and returns false to give the text up (nullopt).
+template <typename Run>
+std::optional<std::u16string> WidenInChunks(const unsigned char* in, size_t n, Run& run) {
+    std::u16string units;
+    units.reserve(n);  // never more units than bytes
+    constexpr size_t kChunk = 4096;
+    char16_t chunk[kChunk + 1];
+    size_t i = 0;
+    while (i < n) {
+        const size_t limit = std::min(n, i + kChunk);
+        size_t k = 0;
+        while (i < limit) {
+            WidenAsciiBytes(in, limit, i, chunk, k);
+            if (!run(i, limit, chunk, k)) {
+                return std::nullopt;
+            }
+        }
+        units.append(chunk, k);
+    }
+    return units;
 }
 
 }  // namespace
@@ -70,80 +97,53 @@ std::u16string ChineseCodePageToUtf16(std::string_view bytes) {
     const ChineseDecodeTable& table = ChineseDecodeTable::Get();
     const auto* in = reinterpret_cast<const unsigned char*>(bytes.data());
     const size_t n = bytes.size();
-    std::u16string units;
-    units.reserve(n);  // never more units than bytes
-    // Converted a chunk at a time into a buffer that stays in the cache; a chunk of input
-    // bytes gives at most as many units, plus one when its last character runs over.
-    constexpr size_t kChunk = 4096;
-    char16_t chunk[kChunk + 1];
-    size_t i = 0;
-    while (i < n) {
-        const size_t limit = std::min(n, i + kChunk);
-        size_t k = 0;
-        while (i < limit) {
-            WidenAsciiBytes(in, limit, i, chunk, k);
-            // Chinese text comes in runs of double-byte characters: stay in this loop for
-            // the whole run rather than trying for ASCII after every character.
-            while (i < limit && in[i] >= 0x80) {
-                const ChineseDecodeTable::Entry& entry =
-                    i + 1 < n ? table.Pair(in[i], in[i + 1]) : table.Last(in[i]);
-                chunk[k++] = entry.unit;
-                if (entry.copies > 1) [[unlikely]] {
-                    chunk[k++] = entry.unit;  // two bytes that form no character: one each
-                }
-                i += entry.bytes;
+    // Chinese text comes in runs of double-byte characters: stay in this loop for the whole
+    // run rather than trying for ASCII after every character.
+    auto run = [&](size_t& i, size_t limit, char16_t* chunk, size_t& k) {
+        while (i < limit && in[i] >= 0x80) {
+            const ChineseDecodeTable::Entry& entry =
+                i + 1 < n ? table.Pair(in[i], in[i + 1]) : table.Last(in[i]);
+            chunk[k++] = entry.unit;
+            if (entry.copies > 1) [[unlikely]] {
+                chunk[k++] = entry.unit;  // two bytes that form no character: one each
             }
+            i += entry.bytes;
         }
-        units.append(chunk, k);
-    }
-    return units;
+        return true;
+    };
+    return *WidenInChunks(in, n, run);
 }
 
 // Each UTF-8 sequence (or malformed byte) gives exactly one unit, its own trip through the
-// code page, so the result never has more units than the input has bytes. A character
-// whose bytes could join the next one's takes the two-step way for the whole text; the
-// code page has none today, but the tables decide, not this function.
+// code page. A character whose bytes could join the next one's takes the two-step way for
+// the whole text; the code page has none today, but the tables decide, not this function.
 std::u16string Utf8ToChineseCodePageUtf16(std::string_view utf8) {
     utf8 = utf8.substr(0, utf8.find('\0'));
     const ChineseRoundTripTable& table = ChineseRoundTripTable::Get();
     const char16_t replacement = table[kReplacementCharacter];
-    if (replacement == 0) {
-        return ChineseCodePageToUtf16(Utf8ToChineseCodePage(utf8));
-    }
     const auto* in = reinterpret_cast<const unsigned char*>(utf8.data());
     const size_t n = utf8.size();
-    std::u16string units;
-    units.reserve(n);
-    constexpr size_t kChunk = 4096;
-    char16_t chunk[kChunk];
-    size_t i = 0;
-    while (i < n) {
-        // Only sequences that start before the limit go into this chunk, one unit each, so
-        // it never holds more than kChunk units; a sequence may end past the limit.
-        const size_t limit = std::min(n, i + kChunk);
-        size_t k = 0;
-        while (i < limit) {
-            WidenAsciiBytes(in, limit, i, chunk, k);
-            while (i < limit && in[i] >= 0x80) {
-                const Utf8Sequence sequence = DecodeUtf8Sequence(in + i, n - i);
-                char16_t unit = replacement;
-                if (sequence.length == 0) {
-                    ++i;
-                } else {
-                    unit = sequence.codePoint > 0xFFFF
-                               ? static_cast<char16_t>(IcuConverter::kDefaultCharacter)
-                               : table[static_cast<char16_t>(sequence.codePoint)];
-                    i += sequence.length;
-                }
-                if (unit == 0) [[unlikely]] {
-                    return ChineseCodePageToUtf16(Utf8ToChineseCodePage(utf8));
-                }
-                chunk[k++] = unit;
+    auto run = [&](size_t& i, size_t limit, char16_t* chunk, size_t& k) {
+        while (i < limit && in[i] >= 0x80) {
+            const Utf8Sequence sequence = DecodeUtf8Sequence(in + i, n - i);
+            char16_t unit = replacement;
+            if (sequence.length == 0) {
+                ++i;
+            } else {
+                unit = sequence.codePoint > 0xFFFF
+                           ? static_cast<char16_t>(IcuConverter::kDefaultCharacter)
+                           : table[static_cast<char16_t>(sequence.codePoint)];
+                i += sequence.length;
             }
+            if (unit == 0) [[unlikely]] {
+                return false;
+            }
+            chunk[k++] = unit;
         }
-        units.append(chunk, k);
-    }
-    return units;
+        return true;
+    };
+    std::optional<std::u16string> units = WidenInChunks(in, n, run);
+    return units ? std::move(*units) : ChineseCodePageToUtf16(Utf8ToChineseCodePage(utf8));
 }
 
 std::string Utf16ToChineseCodePage(std::u16string_view units) {
