@@ -1,5 +1,7 @@
 #include "monitor/tip_page.h"
 
+#include <utility>
+
 #include "endpoints.h"
 #include "text/code_pages.h"
 #include "text/regex_object.h"
@@ -50,6 +52,13 @@ std::vector<TipRow> AnalyseTipPage(Bytes body) {
                         regex.SubmatchText(i, 2, nullptr, false), TipText(regex, i)});
     }
     return rows;
+}
+
+std::optional<std::vector<TipRow>> TryAnalyseTipPage(Bytes body) {
+    if (body.empty()) {
+        return std::nullopt;
+    }
+    return AnalyseTipPage(std::move(body));
 }
 
 std::string NewestTipText(Bytes body) {

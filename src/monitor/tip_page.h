@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,10 @@ std::string TipDetailUrl(const std::string& id);
 // Every entry of a list page body (UTF-8), in page order, texts in code page 936. The body is
 // taken over and let go once it has been converted, before the page is searched.
 std::vector<TipRow> AnalyseTipPage(Bytes body);
+
+// The same, or nothing when the page was not read (no bytes) or its analysis was cut off
+// before the end of the page: a failed read, which must not pass for an empty page.
+std::optional<std::vector<TipRow>> TryAnalyseTipPage(Bytes body);
 
 // The text of the first entry of a list page body, empty when there is none.
 std::string NewestTipText(Bytes body);
