@@ -17,15 +17,6 @@ using namespace zorvane::platform;
 constexpr int kCodePages[] = {
     kAnsiCodePage, kChineseCodePage, kUtf8CodePage, 1252, 1251, 932, 949, 950, -7, 4242};
 
-std::u16string UnitsOfPairs(std::string_view bytes) {
-    std::u16string units;
-    for (size_t i = 0; i + 1 < bytes.size(); i += 2) {
-        units += static_cast<char16_t>(static_cast<unsigned char>(bytes[i]) |
-                                       static_cast<unsigned char>(bytes[i + 1]) << 8);
-    }
-    return units;
-}
-
 bool IsSurrogate(char16_t u) {
     return u >= 0xD800 && u <= 0xDFFF;
 }
@@ -102,7 +93,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     zorvane::fuzz::FuzzFields fields(data, size);
     int codePage = kCodePages[fields.Choice(std::size(kCodePages))];
     std::string bytes = fields.Rest();
-    std::u16string units = UnitsOfPairs(bytes);
+    std::u16string units = zorvane::fuzz::UnitsOfPairs(bytes);
     CheckReading(bytes, codePage);
     CheckWriting(units, codePage);
     CheckDirectPaths(bytes, units);

@@ -19,15 +19,6 @@ std::string_view UpToZero(std::string_view text) {
     return text.substr(0, text.find('\0'));
 }
 
-std::u16string UnitsOfPairs(std::string_view bytes) {
-    std::u16string units;
-    for (size_t i = 0; i + 1 < bytes.size(); i += 2) {
-        units += static_cast<char16_t>(static_cast<unsigned char>(bytes[i]) |
-                                       static_cast<unsigned char>(bytes[i + 1]) << 8);
-    }
-    return units;
-}
-
 // The units of a wide text up to its zero unit.
 std::u16string UnitsOfWide(const Bytes& wide) {
     std::u16string units;
@@ -75,7 +66,7 @@ void CheckChinesePaths(const std::string& text) {
     std::replace(expectedAgain.begin(), expectedAgain.end(), u'\uFFFD', u'?');
     FUZZ_CHECK(again == expectedAgain);
 
-    std::u16string pairs = UnitsOfPairs(text);
+    std::u16string pairs = zorvane::fuzz::UnitsOfPairs(text);
     std::u16string_view pairsToZero = std::u16string_view(pairs).substr(0, pairs.find(u'\0'));
     std::string back = Utf16ToText(pairs);
     FUZZ_CHECK(back == WideToText(WideOf(pairs), 936, true));

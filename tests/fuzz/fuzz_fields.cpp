@@ -39,4 +39,13 @@ std::string FuzzFields::Rest() {
     return text;
 }
 
+std::u16string UnitsOfPairs(std::string_view bytes) {
+    std::u16string units;
+    for (size_t i = 0; i + 1 < bytes.size(); i += 2) {
+        units += static_cast<char16_t>(static_cast<unsigned char>(bytes[i]) |
+                                       static_cast<unsigned char>(bytes[i + 1]) << 8);
+    }
+    return units;
+}
+
 }  // namespace zorvane::fuzz

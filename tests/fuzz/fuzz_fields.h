@@ -32,4 +32,8 @@ class FuzzFields {
     std::string_view rest_;
 };
 
+// Bytes read as UTF-16 code units, two bytes each, low byte first; an odd last byte is
+// dropped. Any unit can come out, lone surrogates included.
+std::u16string UnitsOfPairs(std::string_view bytes);
+
 }  // namespace zorvane::fuzz

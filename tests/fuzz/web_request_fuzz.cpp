@@ -10,6 +10,7 @@
 #include "net/inet/method_index.h"
 #include "net/inet/url_parts.h"
 #include "net/inet/web_request.h"
+#include "request_texts.h"
 #include "support/fake_internet_library.h"
 #include "text/text_search.h"
 
@@ -166,15 +167,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     c.failOpen = fields.Flag();
     c.failConnect = fields.Flag();
     c.failOpenRequest = fields.Flag();
-    c.args.noRedirect = fields.Flag();
-    c.args.mergeCookies = fields.Flag();
-    c.args.completeHeaders = fields.Flag();
-    c.args.normalizeHeaderNames = fields.Flag();
-    c.wantReceived = fields.Flag();
-    c.wantResponse = fields.Flag();
+    fuzz::ReadRequestSwitches(fields, c);
     c.args.method = fields.Int();
-    c.sendCookies = fields.OptionalText();
-    c.extraHeaders = fields.OptionalText();
+    fuzz::ReadTextsToSend(fields, c);
     if (std::optional<std::string> bytes = fields.OptionalText()) {
         c.postBytes = TextToBytes(*bytes);
     }
@@ -189,25 +184,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     library.headerBlock = HeaderBlock(fields);
     library.bodyChunks = Chunks(fields);
 
-    std::string sendCookies = c.sendCookies.value_or("");
-    std::string extraHeaders = c.extraHeaders.value_or("");
+    fuzz::RequestTexts texts(c);
+    texts.HandTo(c);
     Bytes postBytes = c.postBytes.value_or(Bytes{});
-    std::string received = "untouched";
-    std::string response = "untouched";
-    c.args.sendCookies = c.sendCookies ? &sendCookies : nullptr;
-    c.args.extraHeaders = c.extraHeaders ? &extraHeaders : nullptr;
     c.args.postBytes = c.postBytes ? &postBytes : nullptr;
-    c.args.receivedCookies = c.wantReceived ? &received : nullptr;
-    c.args.responseHeaders = c.wantResponse ? &response : nullptr;
 
     Bytes body = WebRequest(library, c.url, c.args);
 
     CheckOpen(library, c);
     bool failed = c.failOpen || c.failConnect || c.failOpenRequest;
     if (failed) {
-        FUZZ_CHECK(body.empty() && received == "untouched" && response == "untouched");
-        FUZZ_CHECK(sendCookies == c.sendCookies.value_or("") &&
-                   extraHeaders == c.extraHeaders.value_or(""));
+        FUZZ_CHECK(body.empty() && texts.Untouched(c));
         FUZZ_CHECK(postBytes == c.postBytes.value_or(Bytes{}));
         if (!c.failOpen) {
             CheckConnectAndRequest(library, c);
@@ -219,7 +206,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     CheckCloses(library, 3);
 
     std::string headers =
-        c.extraHeaders ? extraHeaders : library.CallsOf<fakes::SendCall>()[0].headers;
+        c.extraHeaders ? texts.extraHeaders : library.CallsOf<fakes::SendCall>()[0].headers;
     CheckSend(library, c, headers, c.postBytes ? &postBytes : nullptr);
     CheckHeaders(c, headers);
 
@@ -229,14 +216,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::string expectedResponse = library.headerBlock && library.headerBlock->size() < 5000
                                        ? CString(*library.headerBlock)
                                        : std::string(5000, ' ');
-    FUZZ_CHECK(!c.wantResponse || response == expectedResponse);
+    FUZZ_CHECK(!c.wantResponse || texts.response == expectedResponse);
 
     std::string sent = c.sendCookies.value_or("");
     std::string expectedReceived = CollectReceivedCookies(expectedResponse);
     if (c.args.mergeCookies && c.sendCookies) {
         expectedReceived = MergeCookies(sent, expectedReceived);
     }
-    FUZZ_CHECK(!c.wantReceived || received == expectedReceived);
-    FUZZ_CHECK(!c.sendCookies || sendCookies == sent);
+    FUZZ_CHECK(!c.wantReceived || texts.received == expectedReceived);
+    FUZZ_CHECK(!c.sendCookies || texts.sendCookies == sent);
     return 0;
 }

@@ -14,6 +14,7 @@
 #include "net/object/header_name.h"
 #include "net/object/web_request_object.h"
 #include "platform/com_library.h"
+#include "request_texts.h"
 #include "support/fake_http_request_object.h"
 #include "text/text_search.h"
 
@@ -139,18 +140,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Case c;
     c.failCreation = fields.Flag();
     c.supplyObject = fields.Flag();
-    c.args.noRedirect = fields.Flag();
-    c.args.mergeCookies = fields.Flag();
-    c.args.completeHeaders = fields.Flag();
-    c.args.normalizeHeaderNames = fields.Flag();
-    c.wantReceived = fields.Flag();
-    c.wantResponse = fields.Flag();
+    fuzz::ReadRequestSwitches(fields, c);
     c.wantStatus = fields.Flag();
     c.args.method = fields.Int();
     c.args.timeoutSeconds = fields.Int();
     c.args.proxyAuthMode = fields.Int();
-    c.sendCookies = fields.OptionalText();
-    c.extraHeaders = fields.OptionalText();
+    fuzz::ReadTextsToSend(fields, c);
     c.args.postText = fields.Text();
     c.args.postBytes = TextToBytes(fields.Text());
     c.args.proxy = fields.Text();
@@ -172,15 +167,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     std::vector<std::string>& calls = c.supplyObject ? *owner.calls : *factory.calls;
 
-    std::string sendCookies = c.sendCookies.value_or("");
-    std::string extraHeaders = c.extraHeaders.value_or("");
-    std::string received = "untouched";
-    std::string response = "untouched";
+    fuzz::RequestTexts texts(c);
+    texts.HandTo(c);
     int status = -12345;
-    c.args.sendCookies = c.sendCookies ? &sendCookies : nullptr;
-    c.args.extraHeaders = c.extraHeaders ? &extraHeaders : nullptr;
-    c.args.receivedCookies = c.wantReceived ? &received : nullptr;
-    c.args.responseHeaders = c.wantResponse ? &response : nullptr;
     c.args.statusCode = c.wantStatus ? &status : nullptr;
 
     int comBefore = platform::ComInitializationCount();
@@ -190,9 +179,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     if (c.failCreation && !c.supplyObject) {
         FUZZ_CHECK(body.empty() && calls.empty());
-        FUZZ_CHECK(received == "untouched" && response == "untouched" && status == -12345);
-        FUZZ_CHECK(sendCookies == c.sendCookies.value_or("") &&
-                   extraHeaders == c.extraHeaders.value_or(""));
+        FUZZ_CHECK(texts.Untouched(c) && status == -12345);
         return 0;
     }
     if (!c.supplyObject) {
@@ -202,20 +189,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     std::string cookiesSent = CookiesSent(c.sendCookies.value_or(""));
     if (c.extraHeaders) {
-        CheckDefaults(c, extraHeaders);
+        CheckDefaults(c, texts.extraHeaders);
     }
     CheckCalls(calls, Plan(c, cookiesSent),
-               c.extraHeaders ? std::optional<std::string>(extraHeaders) : std::nullopt);
+               c.extraHeaders ? std::optional<std::string>(texts.extraHeaders) : std::nullopt);
     FUZZ_CHECK(body == factory.response.body);
     FUZZ_CHECK(!c.wantStatus || status == static_cast<int>(factory.response.status));
-    FUZZ_CHECK(!c.wantResponse || response == factory.response.headers);
+    FUZZ_CHECK(!c.wantResponse || texts.response == factory.response.headers);
 
     std::string merged = cookiesSent;
     std::string expectedReceived = CollectReceivedCookies(factory.response.headers);
     if (c.args.mergeCookies && c.sendCookies) {
         expectedReceived = MergeCookies(merged, expectedReceived);
     }
-    FUZZ_CHECK(!c.wantReceived || received == expectedReceived);
-    FUZZ_CHECK(!c.sendCookies || sendCookies == (c.args.mergeCookies ? merged : cookiesSent));
+    FUZZ_CHECK(!c.wantReceived || texts.received == expectedReceived);
+    FUZZ_CHECK(!c.sendCookies || texts.sendCookies == (c.args.mergeCookies ? merged : cookiesSent));
     return 0;
 }

@@ -17,15 +17,10 @@ using demo::MakeResponse;
 using demo::RecordedRequest;
 using testing::ElementsAre;
 
+using test_support::Answer;
 using test_support::HostLine;
 const std::string& kAgentLine = test_support::kMsie9AgentLine;
 const std::string& kDateLine = test_support::kFixedDateLine;
-
-demo::HttpServer::Handler Answer(int status, std::string reason, std::vector<std::string> lines,
-                                 std::string body = "") {
-    return test_support::AnswerWithStatus(status, std::move(reason), std::move(lines),
-                                          std::move(body));
-}
 
 TEST(NetworkTimeWire, ClockRequestCarriesExactlyItsFourHeadersPlusHost) {
     HttpServer server(Answer(200, "OK", {kDateLine}));

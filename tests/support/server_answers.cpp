@@ -7,8 +7,8 @@ demo::HttpServer::Handler Answer(std::string body, std::vector<std::string> head
         [=](const demo::RecordedRequest&) { return demo::MakeResponse(200, "OK", headers, body); };
 }
 
-demo::HttpServer::Handler AnswerWithStatus(int status, std::string reason,
-                                           std::vector<std::string> lines, std::string body) {
+demo::HttpServer::Handler Answer(int status, std::string reason, std::vector<std::string> lines,
+                                 std::string body) {
     return [=](const demo::RecordedRequest&) {
         return demo::MakeResponse(status, reason, lines, body);
     };

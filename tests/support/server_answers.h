@@ -11,8 +11,8 @@ namespace zorvane::test_support {
 demo::HttpServer::Handler Answer(std::string body, std::vector<std::string> headers = {});
 
 // Answers every request with the status, reason, header lines and body.
-demo::HttpServer::Handler AnswerWithStatus(int status, std::string reason,
-                                           std::vector<std::string> lines, std::string body = "");
+demo::HttpServer::Handler Answer(int status, std::string reason, std::vector<std::string> lines,
+                                 std::string body = "");
 
 // The Host line a client sends to the server.
 std::string HostLine(const demo::HttpServer& server);

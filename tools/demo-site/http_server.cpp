@@ -1,22 +1,13 @@
 #include "demo-site/http_server.h"
 
-#include <fcntl.h>
-#include <poll.h>
 #include <pthread.h>
 #include <signal.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
-#include <atomic>
-#include <cerrno>
 #include <condition_variable>
 #include <mutex>
-#include <set>
-#include <stdexcept>
-#include <thread>
 
 #include "demo-site/http_request_parser.h"
-#include "demo-site/loopback_socket.h"
+#include "demo-site/loopback_listener.h"
 #include "demo-site/socket_stream.h"
 
 namespace zorvane::demo {
@@ -33,146 +24,56 @@ void IgnoreBrokenPipeOnThisThread() {
 const std::string kBadRequest = MakeResponse(
     400, "Bad Request", {"Content-Type: text/plain", "Connection: close"}, "bad request\n");
 
+std::unique_ptr<TlsContext> MakeTls(const ServerOptions& options) {
+    if (options.certificatePem.empty() && options.privateKeyPem.empty()) {
+        return nullptr;
+    }
+    return std::make_unique<TlsContext>(options.certificatePem, options.privateKeyPem);
+}
+
 }  // namespace
 
 class HttpServer::Impl {
   public:
     Impl(Handler handler, ServerOptions options);
-    ~Impl();
 
-    uint16_t port = 0;
-    bool tlsOn = false;
-    mutable std::mutex mutex;
-    mutable std::condition_variable requestAdded;
-    std::vector<RecordedRequest> requests;
-    int connections = 0;
+    bool TlsOn() const { return tls_ != nullptr; }
 
   private:
-    struct Worker {
-        std::thread thread;
-        std::shared_ptr<std::atomic<bool>> done;
-    };
-
-    void AcceptLoop();
-    bool AcceptOne();
-    void JoinFinishedWorkers();
     void Serve(int fd, int index);
     void ServeRequests(SocketStream& stream, int index);
     bool ReadUntil(SocketStream& stream, std::string& buffer, size_t size);
+    bool Stopping() const { return listener.Stopping(); }
     void Record(RecordedRequest request);
     std::string Answer(const RecordedRequest& request);
 
     Handler handler_;
     ServerOptions options_;
     std::unique_ptr<TlsContext> tls_;
-    int listenFd_ = -1;
-    int wakeFds_[2] = {-1, -1};
-    std::atomic<bool> stopping_{false};
-    std::set<int> openFds_;  // under mutex
-    std::vector<Worker> workers_;
-    std::thread acceptThread_;
+
+  public:
+    mutable std::mutex mutex;
+    mutable std::condition_variable requestAdded;
+    std::vector<RecordedRequest> requests;
+    // Made last and so stopped first: every connection has ended before the rest goes.
+    LoopbackListener listener;
 };
 
 HttpServer::Impl::Impl(Handler handler, ServerOptions options)
-    : handler_(std::move(handler)), options_(std::move(options)) {
-    if (!options_.certificatePem.empty() || !options_.privateKeyPem.empty()) {
-        tls_ = std::make_unique<TlsContext>(options_.certificatePem, options_.privateKeyPem);
-        tlsOn = true;
-    }
-    listenFd_ = ListenOnLoopback(options_.port);
-    port = BoundPort(listenFd_);
-    if (pipe2(wakeFds_, O_CLOEXEC) != 0) {
-        close(listenFd_);
-        throw std::runtime_error("HttpServer: no pipe");
-    }
-    acceptThread_ = std::thread([this] { AcceptLoop(); });
-}
-
-HttpServer::Impl::~Impl() {
-    {
-        std::lock_guard lock(mutex);
-        stopping_ = true;
-        // Unblocks every read, write and handshake that waits on a client.
-        for (int fd : openFds_) {
-            shutdown(fd, SHUT_RDWR);
-        }
-    }
-    const char wake = 'x';
-    [[maybe_unused]] auto written = write(wakeFds_[1], &wake, 1);
-    acceptThread_.join();
-    for (Worker& worker : workers_) {
-        worker.thread.join();
-    }
-    close(listenFd_);
-    close(wakeFds_[0]);
-    close(wakeFds_[1]);
-}
-
-void HttpServer::Impl::AcceptLoop() {
-    for (;;) {
-        pollfd fds[2] = {{listenFd_, POLLIN, 0}, {wakeFds_[0], POLLIN, 0}};
-        if (poll(fds, 2, -1) < 0 && errno != EINTR) {
-            return;
-        }
-        if (stopping_ || (fds[1].revents & POLLIN) || !AcceptOne()) {
-            return;
-        }
-    }
-}
-
-// False once the server is stopping.
-bool HttpServer::Impl::AcceptOne() {
-    const int fd = accept4(listenFd_, nullptr, nullptr, SOCK_CLOEXEC);
-    if (fd < 0) {
-        if (errno == EMFILE || errno == ENFILE || errno == ENOBUFS || errno == ENOMEM) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        }
-        return true;
-    }
-    int index = 0;
-    {
-        std::lock_guard lock(mutex);
-        if (stopping_) {
-            close(fd);
-            return false;
-        }
-        openFds_.insert(fd);
-        index = connections++;
-    }
-    JoinFinishedWorkers();
-    auto done = std::make_shared<std::atomic<bool>>(false);
-    workers_.push_back({std::thread([this, fd, index, done] {
-                            Serve(fd, index);
-                            *done = true;
-                        }),
-                        done});
-    return true;
-}
-
-void HttpServer::Impl::JoinFinishedWorkers() {
-    std::erase_if(workers_, [](Worker& worker) {
-        if (!*worker.done) {
-            return false;
-        }
-        worker.thread.join();
-        return true;
-    });
-}
+    : handler_(std::move(handler)),
+      options_(std::move(options)),
+      tls_(MakeTls(options_)),
+      listener(options_.port, [this](int fd, int index) { Serve(fd, index); }) {}
 
 void HttpServer::Impl::Serve(int fd, int index) {
     IgnoreBrokenPipeOnThisThread();
-    {
-        SocketStream stream(fd, tls_.get());
-        if (stream.Handshake()) {
-            ServeRequests(stream, index);
-        }
-        if (!stopping_) {
-            stream.Close();
-        }
+    SocketStream stream(fd, tls_.get());
+    if (stream.Handshake()) {
+        ServeRequests(stream, index);
     }
-    std::lock_guard lock(mutex);
-    openFds_.erase(fd);
-    close(fd);
+    if (!Stopping()) {
+        stream.Close();
+    }
 }
 
 void HttpServer::Impl::ServeRequests(SocketStream& stream, int index) {
@@ -182,7 +83,7 @@ void HttpServer::Impl::ServeRequests(SocketStream& stream, int index) {
         buffer.erase(0, buffer.find_first_not_of("\r\n"));
         ParsedHead head = ParseRequestHead(buffer);
         while (head.status == HeadStatus::kIncomplete) {
-            if (!stream.ReadSome(buffer) || stopping_) {
+            if (!stream.ReadSome(buffer) || Stopping()) {
                 return;
             }
             buffer.erase(0, buffer.find_first_not_of("\r\n"));
@@ -190,7 +91,7 @@ void HttpServer::Impl::ServeRequests(SocketStream& stream, int index) {
         }
         if (head.status == HeadStatus::kBad) {
             if (options_.silent) {
-                while (stream.ReadSome(buffer) && !stopping_) {
+                while (stream.ReadSome(buffer) && !Stopping()) {
                     buffer.clear();
                 }
             } else {
@@ -224,7 +125,7 @@ void HttpServer::Impl::ServeRequests(SocketStream& stream, int index) {
 
 bool HttpServer::Impl::ReadUntil(SocketStream& stream, std::string& buffer, size_t size) {
     while (buffer.size() < size) {
-        if (!stream.ReadSome(buffer) || stopping_) {
+        if (!stream.ReadSome(buffer) || Stopping()) {
             return false;
         }
     }
@@ -252,12 +153,12 @@ HttpServer::HttpServer(Handler handler, ServerOptions options)
 HttpServer::~HttpServer() = default;
 
 uint16_t HttpServer::Port() const {
-    return impl_->port;
+    return impl_->listener.Port();
 }
 
 std::string HttpServer::BaseUrl() const {
-    return std::string(impl_->tlsOn ? "https" : "http") +
-           "://127.0.0.1:" + std::to_string(impl_->port);
+    return std::string(impl_->TlsOn() ? "https" : "http") +
+           "://127.0.0.1:" + std::to_string(Port());
 }
 
 std::vector<RecordedRequest> HttpServer::Requests() const {
@@ -266,8 +167,7 @@ std::vector<RecordedRequest> HttpServer::Requests() const {
 }
 
 int HttpServer::ConnectionCount() const {
-    std::lock_guard lock(impl_->mutex);
-    return impl_->connections;
+    return impl_->listener.ConnectionCount();
 }
 
 bool HttpServer::WaitForRequests(size_t count, std::chrono::milliseconds timeout) const {

@@ -19,6 +19,7 @@ using demo::MakeResponse;
 using demo::RecordedRequest;
 using platform::CurlInternetLibrary;
 using test_support::Answer;
+using test_support::HostLine;
 using test_support::UnusedPort;
 using ::testing::Contains;
 using ::testing::ElementsAre;
@@ -26,11 +27,7 @@ using ::testing::HasSubstr;
 using ::testing::Not;
 using ::testing::StartsWith;
 
-constexpr const char* kAgent = "User-Agent: Mozilla/4.0 (compatible; MSIE 9.0; Windows NT 6.1)";
-
-std::string Host(const HttpServer& server) {
-    return "Host: 127.0.0.1:" + std::to_string(server.Port());
-}
+const std::string& kAgent = test_support::kMsie9AgentLine;
 
 class WebRequestWireTest : public ::testing::Test {
   protected:
@@ -50,7 +47,7 @@ TEST_F(WebRequestWireTest, PlainGetSendsExactlyTheHeaderText) {
     ASSERT_EQ(server.Requests().size(), 1u);
     RecordedRequest request = server.Requests()[0];
     EXPECT_EQ(request.requestLine, "GET /p?q=1 HTTP/1.1");
-    EXPECT_THAT(request.headerLines, ElementsAre(Host(server), kAgent, "Accept: */*",
+    EXPECT_THAT(request.headerLines, ElementsAre(HostLine(server), kAgent, "Accept: */*",
                                                  "Referer: " + url, "Accept-Language: zh-cn"));
 }
 
@@ -63,7 +60,7 @@ TEST_F(WebRequestWireTest, CallerAgentAndEmptyValuesGoOutAsWritten) {
     WebRequest(library, server.BaseUrl() + "/", args);
     ASSERT_EQ(server.Requests().size(), 1u);
     EXPECT_THAT(server.Requests()[0].headerLines,
-                ElementsAre(Host(server), "User-Agent: Tester", "X-Empty:"));
+                ElementsAre(HostLine(server), "User-Agent: Tester", "X-Empty:"));
 }
 
 TEST_F(WebRequestWireTest, PostSendsTheBodyWithoutExpect) {
@@ -81,9 +78,9 @@ TEST_F(WebRequestWireTest, PostSendsTheBodyWithoutExpect) {
     EXPECT_EQ(request.body, std::string(3000, 'b'));
     EXPECT_THAT(
         request.headerLines,
-        ElementsAre(Host(server), kAgent, "Accept: */*", "Referer: " + server.BaseUrl() + "/form",
-                    "Accept-Language: zh-cn", "Content-Type: application/x-www-form-urlencoded",
-                    "Content-Length: 3000"));
+        ElementsAre(HostLine(server), kAgent, "Accept: */*",
+                    "Referer: " + server.BaseUrl() + "/form", "Accept-Language: zh-cn",
+                    "Content-Type: application/x-www-form-urlencoded", "Content-Length: 3000"));
 }
 
 TEST_F(WebRequestWireTest, PutSendsNoContentTypeOfItsOwn) {
