@@ -15,9 +15,9 @@ namespace zorvane::platform {
 inline constexpr std::array<char16_t, 5> kChineseFallbackGaps = {u'\uFFE9', u'\uFFEA', u'\uFFEB',
                                                                  u'\uFFEC', u'\uFFEE'};
 
+// A range test rather than a look-up: the converter runs it over every unit it is given.
 constexpr bool IsChineseFallbackGap(char16_t unit) {
-    return std::find(kChineseFallbackGaps.begin(), kChineseFallbackGaps.end(), unit) !=
-           kChineseFallbackGaps.end();
+    return unit >= u'\uFFE9' && unit <= u'\uFFEE' && unit != u'\uFFED';
 }
 
 // The units with every gap character replaced by `replacement`, or empty when there is none
