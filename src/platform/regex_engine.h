@@ -43,7 +43,8 @@ class RegexEngine {
     // stops at kMatchLimit: a list page needs a handful per match, and the limit ends any
     // search of the list pattern on a page at the size cap in a small part of the budget.
     // The interpreter, used only where the compiled code cannot run, counts per start
-    // position and is bounded by depth and heap as well.
+    // position and is bounded by depth and heap as well; there the budget below also holds
+    // inside a search.
     static constexpr unsigned kMatchLimit = 1'000'000;
     static constexpr unsigned kDepthLimit = 1'000'000;
     static constexpr unsigned kHeapLimitKiB = 128 * 1024;
