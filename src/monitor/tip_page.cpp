@@ -27,6 +27,25 @@ std::string TipText(const RegexObject& regex, int match) {
     return TextLeftOf(regex.SubmatchText(match, 3, nullptr, false), "</a>");
 }
 
+struct TipPageAnalysis {
+    std::vector<TipRow> rows;
+    bool cutOff = false;
+};
+
+TipPageAnalysis AnalyseTipPageFully(Bytes& body) {
+    RegexObject regex;
+    regex.CreateOnUnits(kListPattern, ConvertAndRelease(body));
+    TipPageAnalysis analysis;
+    analysis.cutOff = regex.WasCutOff();
+    int count = regex.MatchCount();
+    analysis.rows.reserve(static_cast<size_t>(count));
+    for (int i = 1; i <= count; ++i) {
+        analysis.rows.push_back({regex.SubmatchText(i, 1, nullptr, false),
+                                 regex.SubmatchText(i, 2, nullptr, false), TipText(regex, i)});
+    }
+    return analysis;
+}
+
 }  // namespace
 
 std::string TipListUrl(const std::string& pageCaption) {
@@ -42,29 +61,24 @@ std::string TipDetailUrl(const std::string& id) {
 }
 
 std::vector<TipRow> AnalyseTipPage(Bytes body) {
-    RegexObject regex;
-    regex.CreateOnUnits(kListPattern, ConvertAndRelease(body));
-    std::vector<TipRow> rows;
-    int count = regex.MatchCount();
-    rows.reserve(static_cast<size_t>(count));
-    for (int i = 1; i <= count; ++i) {
-        rows.push_back({regex.SubmatchText(i, 1, nullptr, false),
-                        regex.SubmatchText(i, 2, nullptr, false), TipText(regex, i)});
-    }
-    return rows;
+    return AnalyseTipPageFully(body).rows;
 }
 
 std::optional<std::vector<TipRow>> TryAnalyseTipPage(Bytes body) {
     if (body.empty()) {
         return std::nullopt;
     }
-    return AnalyseTipPage(std::move(body));
+    TipPageAnalysis analysis = AnalyseTipPageFully(body);
+    if (analysis.cutOff) {
+        return std::nullopt;
+    }
+    return std::move(analysis.rows);
 }
 
 std::string NewestTipText(Bytes body) {
     RegexObject regex;
     regex.CreateOnUnits(kListPattern, ConvertAndRelease(body));
-    return TipText(regex, 1);
+    return regex.WasCutOff() ? std::string() : TipText(regex, 1);
 }
 
 }  // namespace zorvane

@@ -29,7 +29,8 @@ std::vector<TipRow> AnalyseTipPage(Bytes body);
 // before the end of the page: a failed read, which must not pass for an empty page.
 std::optional<std::vector<TipRow>> TryAnalyseTipPage(Bytes body);
 
-// The text of the first entry of a list page body, empty when there is none.
+// The text of the first entry of a list page body, empty when there is none or the page's
+// analysis was cut off (which the watch counts as a failed read).
 std::string NewestTipText(Bytes body);
 
 }  // namespace zorvane

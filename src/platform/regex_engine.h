@@ -39,14 +39,18 @@ struct RegexMatch {
 
 class RegexEngine {
   public:
-    // Bounds on one search, far above what a normal page needs. A search that goes past
-    // them ends the iteration as if nothing more matched.
-    static constexpr unsigned kMatchLimit = 10'000'000;
+    // Bounds on one search. The compiled code counts its steps over the whole search and
+    // stops at kMatchLimit: a list page needs a handful per match, and the limit ends any
+    // search of the list pattern on a page at the size cap in a small part of the budget.
+    // The interpreter, used only where the compiled code cannot run, counts per start
+    // position and is bounded by depth and heap as well; there the budget below also holds
+    // inside a search.
+    static constexpr unsigned kMatchLimit = 1'000'000;
     static constexpr unsigned kDepthLimit = 1'000'000;
     static constexpr unsigned kHeapLimitKiB = 128 * 1024;
-    // Many searches that each stay just under those bounds could still add up to minutes,
-    // and one search can retry a long line from many positions, so the whole iteration over
-    // one subject ends once this much time has gone, inside a search as well as between.
+    // Many searches that each stay within those bounds could still add up to minutes, so
+    // the iteration over one subject ends once this much time has gone; the clock is read
+    // between searches.
     static constexpr std::chrono::milliseconds kExecuteBudget{1000};
 
     RegexEngine(std::u16string pattern, RegexSettings settings);
@@ -59,9 +63,11 @@ class RegexEngine {
     const std::u16string& Pattern() const { return pattern_; }
     const RegexSettings& Settings() const { return settings_; }
 
-    // Every match in order (only the first unless global). Matches found before a search
-    // that went past the bounds are kept.
-    std::vector<RegexMatch> Execute(std::u16string_view subject) const;
+    // Every match in order (only the first unless global). When a search goes past the
+    // bounds or the budget runs out, the iteration ends there: the matches found before are
+    // kept and *cutOff (when given) is set, so that a caller can tell a subject that was not
+    // read to its end from one with no more matches.
+    std::vector<RegexMatch> Execute(std::u16string_view subject, bool* cutOff = nullptr) const;
 
   private:
     struct Code;

@@ -96,6 +96,7 @@ bool RegexObject::CreateOnUnits(std::string_view pattern, std::u16string subject
     settings.global = global.value_or(true);
     engine_.reset();
     matches_.reset();
+    cutOff_ = false;
 
     std::string text =
         convertQuoteMarks.value_or(false) ? ConvertQuoteMarks(pattern) : std::string(pattern);
@@ -104,8 +105,8 @@ bool RegexObject::CreateOnUnits(std::string_view pattern, std::u16string subject
     if (!engine_->IsCompiled()) {
         return false;
     }
-    matches_ =
-        std::make_shared<const std::vector<platform::RegexMatch>>(engine_->Execute(subject_));
+    matches_ = std::make_shared<const std::vector<platform::RegexMatch>>(
+        engine_->Execute(subject_, &cutOff_));
     return true;
 }
 

@@ -47,6 +47,11 @@ class RegexObject {
     // The number of capturing groups, read from the first match; 0 when nothing matched.
     int SubmatchCount() const;
 
+    // True when the last Create stopped before the end of the subject because a search went
+    // past the engine's bounds or its time ran out: the matches kept are then only those
+    // found before, and "no match" does not mean the subject holds none.
+    bool WasCutOff() const { return cutOff_; }
+
   private:
     const platform::RegexMatch* Match(int matchIndex) const;
     int FindAgain(const std::string& text, int firstIndex) const;
@@ -56,6 +61,7 @@ class RegexObject {
     std::shared_ptr<const platform::RegexEngine> engine_;
     std::shared_ptr<const std::vector<platform::RegexMatch>> matches_;
     std::u16string subject_;
+    bool cutOff_ = false;
 };
 
 }  // namespace zorvane

@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -42,6 +43,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (const TipRow& row : rows) {
         CheckRow(row);
     }
-    FUZZ_CHECK(NewestTipText(body) == (rows.empty() ? std::string() : rows.front().text));
+    // A page whose analysis was cut off is a failed read, which gives no newest text.
+    std::optional<std::vector<TipRow>> read = TryAnalyseTipPage(body);
+    FUZZ_CHECK(!read || read->size() == rows.size());
+    const bool hasNewest = read && !read->empty();
+    FUZZ_CHECK(NewestTipText(body) == (hasNewest ? rows.front().text : std::string()));
     return 0;
 }

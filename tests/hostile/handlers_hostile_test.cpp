@@ -4,6 +4,8 @@
 
 #include <QTableWidget>
 #include <memory>
+#include <optional>
+#include <vector>
 
 #include "app/ansi_text.h"
 #include "app/main_window.h"
@@ -89,16 +91,16 @@ TEST_P(HandlerHostileTest, DetailPage) {
         kShortLimit, MemoryBound(platform::kPageBodyCap));
 }
 
-// However a page up to the cap makes the list pattern backtrack, its analysis ends about when
-// the engine's budget runs out.
-TEST(ListPatternBudgetTest, ABacktrackingPageEndsWithTheBudget) {
+// However a page up to the cap makes the list pattern backtrack, its analysis ends within the
+// engine's bounds, and a page it could not read to the end is a failed read, not an empty one.
+TEST(ListPatternBudgetTest, ABacktrackingPageEndsWithinTheBoundAsAFailedRead) {
     AnalyseTipPage(TextToBytes(ListAndDetailPage({"warm"}, "")));
     Bytes page = TextToBytes(BacktrackingListPage(platform::kPageBodyCap - 100));
-    std::vector<TipRow> rows;
-    ReaderRun run = MeasureRun([&](ReaderRun&) { rows = AnalyseTipPage(std::move(page)); });
-    EXPECT_TRUE(rows.empty());
+    std::optional<std::vector<TipRow>> rows;
+    ReaderRun run = MeasureRun([&](ReaderRun&) { rows = TryAnalyseTipPage(std::move(page)); });
+    EXPECT_FALSE(rows.has_value());
     EXPECT_LT(run.took, kRegexBudget + std::chrono::seconds(2));
-    ReportRow("BacktrackingListPage", "AnalyseTipPage alone", "0 rows", run);
+    ReportRow("BacktrackingListPage", "TryAnalyseTipPage alone", "failed read", run);
 }
 
 INSTANTIATE_TEST_SUITE_P(Behaviours, HandlerHostileTest, ::testing::ValuesIn(HostileCases()),

@@ -18,6 +18,32 @@ TEST(RegexCache, SamePatternAndSettingsShareOneCompiledEngine) {
     EXPECT_FALSE(CompiledRegex(u"a(", caseless)->IsCompiled());
 }
 
+// Each setting on its own makes another engine, and the engines keep their own settings: a
+// pattern compiled for one Create is never reused for another that asked for different ones.
+TEST(RegexCache, EverySettingTellsCompiledPatternsApart) {
+    const platform::RegexSettings base;
+    const std::u16string subject = u"ab\nab";
+    struct Case {
+        const char* name;
+        platform::RegexSettings settings;
+        size_t matches;  // of "^a" on subject
+    };
+    const Case cases[] = {
+        {"default", base, 2},
+        {"case sensitive", {.ignoreCase = false}, 2},
+        {"single line", {.multiline = false}, 1},
+        {"first match only", {.global = false}, 1},
+    };
+    for (const Case& c : cases) {
+        auto engine = CompiledRegex(u"^a", c.settings);
+        EXPECT_EQ(engine->Execute(subject).size(), c.matches) << c.name;
+        for (const Case& other : cases) {
+            EXPECT_EQ(CompiledRegex(u"^a", other.settings) == engine, &other == &c)
+                << c.name << " / " << other.name;
+        }
+    }
+}
+
 TEST(RegexCache, PatternsPushedOutAreCompiledAgainAndStillWork) {
     platform::RegexSettings settings;
     auto kept = CompiledRegex(u"x(\\d+)", settings);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/code_page_converter.h"
+#include "platform/icu/chinese_fallback_gaps.h"
 #include "platform/icu/icu_code_page_name.h"
 #include "platform/icu/icu_converter.h"
 #include "platform/icu/utf16_units.h"
@@ -57,6 +58,9 @@ ChineseEncodeTable::ChineseEncodeTable() {
             entries_[unit] = static_cast<std::uint16_t>(byte(j) << 8 | byte(j + 1));
         }
         j = end;
+    }
+    for (char16_t gap : kChineseFallbackGaps) {
+        entries_[gap] = static_cast<std::uint16_t>(IcuConverter::kDefaultCharacter);
     }
 }
 

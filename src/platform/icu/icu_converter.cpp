@@ -3,6 +3,8 @@
 #include <unicode/ucnv.h>
 #include <unicode/ucnv_cb.h>
 
+#include "platform/code_page_converter.h"
+#include "platform/icu/chinese_fallback_gaps.h"
 #include "platform/icu/icu_code_page_name.h"
 #include "platform/icu/utf16_units.h"
 
@@ -56,6 +58,7 @@ IcuConverter::IcuConverter(int codePage) {
         return;
     }
     converter_ = converter;
+    isChinese_ = codePage == kAnsiCodePage || codePage == kChineseCodePage;
 }
 
 IcuConverter::~IcuConverter() {
@@ -92,6 +95,13 @@ std::u16string IcuConverter::ToUtf16(std::string_view bytes) {
 std::string IcuConverter::FromUtf16(std::u16string_view units) {
     if (converter_ == nullptr) {
         return {};
+    }
+    std::u16string withoutGaps;
+    if (isChinese_) {
+        withoutGaps = WithoutChineseFallbackGaps(units, u'?');
+        if (!withoutGaps.empty()) {
+            units = withoutGaps;
+        }
     }
     ucnv_resetFromUnicode(converter_);
     std::string bytes(units.size() * 2 + 16, '\0');

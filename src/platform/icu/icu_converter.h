@@ -31,6 +31,7 @@ class IcuConverter {
 
   private:
     UConverter* converter_ = nullptr;
+    bool isChinese_ = false;  // code page 936, whose fallback gaps give the default character
 };
 
 }  // namespace zorvane::platform

@@ -74,67 +74,20 @@ uint32_t CompileOptions(const RegexSettings& settings) {
     return options;
 }
 
-// Every compiled pattern starts with this callout, which the engine calls at each position
-// where a match is tried. The start-of-match scan still skips positions that cannot match,
-// so a normal page costs a few calls, while a search that retries a long line from many
-// positions is stopped once the iteration's time is up.
-constexpr char16_t kDeadlineCallout[] = u"(?C1)";
-
-// Whether an alternation stands at the top level, outside every group and class.
-bool HasTopLevelAlternative(std::u16string_view pattern) {
-    int depth = 0;
-    bool inClass = false;
-    for (size_t at = 0; at < pattern.size(); ++at) {
-        char16_t c = pattern[at];
-        if (c == u'\\') {
-            ++at;
-        } else if (inClass) {
-            inClass = c != u']';
-        } else if (c == u'[') {
-            inClass = true;
-        } else if (c == u'(' || c == u')') {
-            depth += c == u'(' ? 1 : -1;
-        } else if (c == u'|' && depth == 0) {
-            return true;
-        }
-    }
-    return false;
-}
-
-// The plain characters that open the pattern, each matched as itself exactly once.
-size_t LeadingLiteralLength(std::u16string_view pattern) {
-    constexpr std::u16string_view kSpecial = u"\\()[]{}^$.|?*+";
-    size_t at = 0;
-    while (at < pattern.size() && kSpecial.find(pattern[at]) == std::u16string_view::npos &&
-           !IsQuantifierAt(pattern, at + 1)) {
-        ++at;
-    }
-    return at;
-}
-
-// The callout goes behind the pattern's opening plain characters: a try that fails on them
-// costs little, the search still skips straight to where they stand, and every try that gets
-// further passes the callout. With a top-level alternative it opens the pattern instead.
-std::u16string WithDeadlineCallout(std::u16string_view pattern) {
-    size_t at = HasTopLevelAlternative(pattern) ? 0 : LeadingLiteralLength(pattern);
-    std::u16string out(pattern.substr(0, at));
-    out += kDeadlineCallout;
-    out += pattern.substr(at);
-    return out;
-}
-
 using Clock = std::chrono::steady_clock;
 
-// The clock is read at every 16th tried position: reading it costs more than most tries.
-// A page is at most a few megabytes, so 16 tries take a fraction of the budget at worst.
+// Without compiled code the interpreter restarts its step count at every start position, so
+// the step limit alone does not bound a search that tries many of them. There the pattern is
+// compiled with a callout before each item, and the callout ends the search when the budget
+// is spent; it reads the clock at every 256th call, as a call costs far less than a reading.
 struct Deadline {
     Clock::time_point at;
-    unsigned tries = 0;
+    unsigned calls = 0;
 };
 
 int CheckDeadline(pcre2_callout_block*, void* data) {
     auto* deadline = static_cast<Deadline*>(data);
-    if (++deadline->tries % 16 != 0) {
+    if (++deadline->calls % 256 != 0) {
         return 0;
     }
     return Clock::now() < deadline->at ? 0 : PCRE2_ERROR_CALLOUT;
@@ -158,6 +111,10 @@ class ThreadJitStack {
     pcre2_jit_stack* stack_;
 };
 
+// A search that needs more room than the thread's stack (a group repeated over a long line)
+// runs once more on a larger one, made for it alone; past that it counts as cut off.
+constexpr size_t kLargeJitStackBytes = 16 * 1024 * 1024;
+
 class MatchResources {
   public:
     MatchResources(pcre2_code* code, Deadline* deadline)
@@ -169,14 +126,15 @@ class MatchResources {
             pcre2_set_depth_limit(context_, RegexEngine::kDepthLimit);
             pcre2_set_heap_limit(context_, RegexEngine::kHeapLimitKiB);
             pcre2_set_callout(context_, &CheckDeadline, deadline);
-            if (stack_ != nullptr) {
-                pcre2_jit_stack_assign(context_, nullptr, stack_);
-            }
+            pcre2_jit_stack_assign(context_, nullptr, stack_);
         }
     }
     ~MatchResources() {
         pcre2_match_context_free(context_);
         pcre2_match_data_free(data_);
+        if (large_ != nullptr) {
+            pcre2_jit_stack_free(large_);
+        }
     }
     MatchResources(const MatchResources&) = delete;
     MatchResources& operator=(const MatchResources&) = delete;
@@ -185,22 +143,36 @@ class MatchResources {
     pcre2_match_data* Data() const { return data_; }
     pcre2_match_context* Context() const { return context_; }
 
+    // Moves the searches on to the larger stack; false when they are on it already or it
+    // cannot be made.
+    bool UseLargeStack() {
+        if (large_ != nullptr) {
+            return false;
+        }
+        large_ = pcre2_jit_stack_create(32 * 1024, kLargeJitStackBytes, nullptr);
+        if (large_ == nullptr) {
+            return false;
+        }
+        pcre2_jit_stack_assign(context_, nullptr, large_);
+        return true;
+    }
+
   private:
     pcre2_match_data* data_;
     pcre2_match_context* context_;
     pcre2_jit_stack* stack_;
+    pcre2_jit_stack* large_ = nullptr;
 };
 
-// Positive when a match was found; anything else (no match, a bound reached) ends the
-// iteration.
-int Search(const pcre2_code* code, const MatchResources& resources, std::u16string_view subject,
+// Positive when a match was found, PCRE2_ERROR_NOMATCH when there is none; anything else
+// (a bound reached) ends the iteration as cut off.
+int Search(const pcre2_code* code, MatchResources& resources, std::u16string_view subject,
            size_t start) {
     int rc = pcre2_match(code, Units(subject), subject.size(), start, 0, resources.Data(),
                          resources.Context());
-    if (rc == PCRE2_ERROR_JIT_STACKLIMIT) {
-        // The interpreter keeps its frames on the heap, bounded by the depth and heap limits.
-        rc = pcre2_match(code, Units(subject), subject.size(), start, PCRE2_NO_JIT,
-                         resources.Data(), resources.Context());
+    if (rc == PCRE2_ERROR_JIT_STACKLIMIT && resources.UseLargeStack()) {
+        rc = pcre2_match(code, Units(subject), subject.size(), start, 0, resources.Data(),
+                         resources.Context());
     }
     return rc;
 }
@@ -226,58 +198,73 @@ RegexMatch MakeMatch(const PCRE2_SIZE* ovector, int rc, uint32_t groupCount) {
     return match;
 }
 
-}  // namespace
-
-RegexEngine::RegexEngine(std::u16string pattern, RegexSettings settings)
-    : pattern_(std::move(pattern)), settings_(settings) {
+pcre2_code* Compile(std::u16string_view pattern, uint32_t options) {
     pcre2_compile_context* context = pcre2_compile_context_create(nullptr);
     if (context == nullptr) {
-        return;
+        return nullptr;
     }
     // Only a line feed ends a line, so the dot matches a carriage return.
     pcre2_set_newline(context, PCRE2_NEWLINE_LF);
     int error = 0;
     PCRE2_SIZE errorOffset = 0;
-    std::u16string compiled =
-        WithDeadlineCallout(settings_.multiline ? AnchorsAtCarriageReturns(pattern_) : pattern_);
-    pcre2_code* code = pcre2_compile(Units(compiled), compiled.size(), CompileOptions(settings_),
-                                     &error, &errorOffset, context);
+    pcre2_code* code =
+        pcre2_compile(Units(pattern), pattern.size(), options, &error, &errorOffset, context);
     pcre2_compile_context_free(context);
+    return code;
+}
+
+}  // namespace
+
+RegexEngine::RegexEngine(std::u16string pattern, RegexSettings settings)
+    : pattern_(std::move(pattern)), settings_(settings) {
+    std::u16string compiled = settings_.multiline ? AnchorsAtCarriageReturns(pattern_) : pattern_;
+    pcre2_code* code = Compile(compiled, CompileOptions(settings_));
     if (code == nullptr) {
         return;
+    }
+    if (pcre2_jit_compile(code, PCRE2_JIT_COMPLETE) != 0) {
+        // The interpreter runs the same searches, slower, and needs the deadline callouts.
+        pcre2_code_free(code);
+        code = Compile(compiled, CompileOptions(settings_) | PCRE2_AUTO_CALLOUT);
+        if (code == nullptr) {
+            return;
+        }
     }
     code_ = std::make_unique<Code>();
     code_->code = code;
     pcre2_pattern_info(code, PCRE2_INFO_CAPTURECOUNT, &code_->groupCount);
-    // Without JIT support the interpreter runs the same searches, only slower.
-    pcre2_jit_compile(code, PCRE2_JIT_COMPLETE);
 }
 
 RegexEngine::~RegexEngine() = default;
 
-std::vector<RegexMatch> RegexEngine::Execute(std::u16string_view subject) const {
+std::vector<RegexMatch> RegexEngine::Execute(std::u16string_view subject, bool* cutOff) const {
     std::vector<RegexMatch> matches;
-    if (!code_) {
-        return matches;
-    }
-    Deadline deadline{Clock::now() + kExecuteBudget};
-    MatchResources resources(code_->code, &deadline);
-    if (!resources.IsReady()) {
-        return matches;
-    }
-    size_t start = 0;
-    while (start <= subject.size() && Clock::now() < deadline.at) {
-        int rc = Search(code_->code, resources, subject, start);
-        if (rc <= 0) {
-            break;
+    bool stopped = false;
+    if (code_) {
+        Deadline deadline{Clock::now() + kExecuteBudget};
+        MatchResources resources(code_->code, &deadline);
+        stopped = !resources.IsReady();
+        for (size_t start = 0; !stopped && start <= subject.size();) {
+            if (Clock::now() >= deadline.at) {
+                stopped = true;
+                break;
+            }
+            int rc = Search(code_->code, resources, subject, start);
+            if (rc <= 0) {
+                stopped = rc != PCRE2_ERROR_NOMATCH;
+                break;
+            }
+            const PCRE2_SIZE* ovector = pcre2_get_ovector_pointer(resources.Data());
+            matches.push_back(MakeMatch(ovector, rc, code_->groupCount));
+            if (!settings_.global) {
+                break;
+            }
+            // After an empty match the next search starts one unit further on.
+            start = ovector[1] > ovector[0] ? ovector[1] : ovector[0] + 1;
         }
-        const PCRE2_SIZE* ovector = pcre2_get_ovector_pointer(resources.Data());
-        matches.push_back(MakeMatch(ovector, rc, code_->groupCount));
-        if (!settings_.global) {
-            break;
-        }
-        // After an empty match the next search starts one unit further on.
-        start = ovector[1] > ovector[0] ? ovector[1] : ovector[0] + 1;
+    }
+    if (cutOff != nullptr) {
+        *cutOff = stopped;
     }
     return matches;
 }

@@ -5,7 +5,9 @@
 #include <chrono>
 #include <string>
 
+#include "demo-site/hostile_scripts.h"
 #include "demo-site/http_server.h"
+#include "demo-site/scripted_server.h"
 #include "demo-site/test_certificate.h"
 #include "support/server_answers.h"
 #include "support/trickling_server.h"
@@ -30,6 +32,26 @@ TEST(CurlHttpRequestObject, ASlowDripAnswerEndsWithinTheSumOfThePhaseLimits) {
     EXPECT_LT(std::chrono::steady_clock::now() - start, 4s);
     EXPECT_EQ(request->Status(), 0);
     EXPECT_TRUE(request->ResponseBody().empty());
+}
+
+// The limit on the whole exchange is the sum of all four phase limits, receiving included: an
+// answer that takes longer than any one phase, but pauses only briefly, is read in full.
+TEST(CurlHttpRequestObject, AnAnswerWithinTheSumOfThePhaseLimitsIsReadWhole) {
+    const std::string body(20, 'b');
+    demo::ScriptedServer server(
+        demo::hostile::Drip(demo::hostile::Share(demo::hostile::Head("200 OK", {}, body.size())),
+                            demo::hostile::Share(body), 1, 50ms));  // about 1 s in all
+    platform::HttpRequestRef request =
+        platform::CreateCurlHttpRequestObject(platform::ConnectionReuse::kFresh);
+    request->SetTimeouts(300, 300, 300, 900);  // 1.8 s in all; no phase as long as the answer
+    ASSERT_TRUE(request->Open("GET", server.BaseUrl() + "/", false));
+
+    auto start = std::chrono::steady_clock::now();
+    ASSERT_TRUE(request->Send(std::string()));
+    EXPECT_GT(std::chrono::steady_clock::now() - start, 900ms);
+    EXPECT_EQ(request->Status(), 200);
+    auto received = request->ResponseBody();
+    EXPECT_EQ(std::string(received.begin(), received.end()), body);
 }
 
 }  // namespace
@@ -93,6 +115,41 @@ TEST(CurlHttpRequestObjectRedirects, PlainRedirectsAreFollowedHopByHop) {
     EXPECT_EQ(requests[0].body, "");
     for (const std::string& line : requests[0].headerLines) {
         EXPECT_NE(line.rfind("Authorization", 0), 0u);  // another port is another site
+    }
+}
+
+// Once a redirect has left the caller's site, the caller's Cookie and Authorization stay
+// behind for every later hop, also those that stay within the other site.
+TEST(CurlHttpRequestObjectRedirects, HopsWithinTheOtherSiteCarryNoCredentials) {
+    HttpServer other([](const demo::RecordedRequest& request) {
+        if (request.target == "/1") {
+            return demo::MakeResponse(302, "Found", {"Location: /2"}, "");
+        }
+        return demo::MakeResponse(200, "OK", {}, "arrived");
+    });
+    HttpServer first([&](const demo::RecordedRequest&) {
+        return demo::MakeResponse(302, "Found", {"Location: " + other.BaseUrl() + "/1"}, "");
+    });
+    platform::HttpRequestRef request = platform::CreateCurlHttpRequestObject();
+    ASSERT_TRUE(request->Open("GET", first.BaseUrl() + "/", false));
+    request->SetRequestHeader("Cookie", "s=1");
+    request->SetRequestHeader("Authorization", "Basic eDp5");
+    ASSERT_TRUE(request->Send(std::string()));
+    EXPECT_EQ(request->Status(), 200);
+
+    auto credentials = [](const demo::RecordedRequest& request) {
+        int found = 0;
+        for (const std::string& line : request.headerLines) {
+            found += line.rfind("Cookie:", 0) == 0 || line.rfind("Authorization:", 0) == 0;
+        }
+        return found;
+    };
+    ASSERT_EQ(first.Requests().size(), 1u);
+    EXPECT_EQ(credentials(first.Requests()[0]), 2);
+    std::vector<demo::RecordedRequest> hops = other.Requests();
+    ASSERT_EQ(hops.size(), 2u);
+    for (const demo::RecordedRequest& hop : hops) {
+        EXPECT_EQ(credentials(hop), 0) << hop.requestLine;
     }
 }
 

@@ -88,6 +88,33 @@ INSTANTIATE_TEST_SUITE_P(
                     MappingRow{"LeadAtEnd", u"a\uFFFD", "a\xB0", Way::ToUnits}),
     [](const testing::TestParamInfo<MappingRow>& info) { return info.param.name; });
 
+// ICU has fallbacks for the halfwidth arrows and the halfwidth white circle to control bytes
+// (1B 18 1A 19 09); the platform's table has none, so each is the default character, in the
+// converter and in every table-driven path. U+FFE5, just before them, keeps its best fit.
+TEST(CodePageConverterTest, HalfwidthFormsWithoutBestFitBecomeTheDefaultCharacter) {
+    struct Row {
+        std::u16string unit;
+        std::string utf8;
+        std::string bytes;
+    };
+    const Row rows[] = {
+        {u"\uFFE9", "\xEF\xBF\xA9", "?"}, {u"\uFFEA", "\xEF\xBF\xAA", "?"},
+        {u"\uFFEB", "\xEF\xBF\xAB", "?"}, {u"\uFFEC", "\xEF\xBF\xAC", "?"},
+        {u"\uFFEE", "\xEF\xBF\xAE", "?"}, {u"\uFFE5", "\xEF\xBF\xA5", "\xA3\xA4"},
+    };
+    for (const Row& row : rows) {
+        const std::u16string units = u"a" + row.unit + u"\u4E2D";
+        const std::string utf8 = "a" + row.utf8 + "\xE4\xB8\xAD";
+        const std::string bytes = "a" + row.bytes + "\xD6\xD0";
+        SCOPED_TRACE(row.utf8);
+        EXPECT_EQ(Utf16ToMultiByte(units, kChineseCodePage), bytes);
+        EXPECT_EQ(Utf16ToMultiByte(units, kAnsiCodePage), bytes);
+        EXPECT_EQ(Utf16ToChineseCodePage(units), bytes);
+        EXPECT_EQ(Utf8ToChineseCodePage(utf8), bytes);
+        EXPECT_EQ(Utf8ToChineseCodePageUtf16(utf8), MultiByteToUtf16(bytes, kChineseCodePage));
+    }
+}
+
 struct Utf8Row {
     const char* name;
     std::string bytes;

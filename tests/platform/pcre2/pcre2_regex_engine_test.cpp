@@ -5,7 +5,8 @@
 
 #include "platform/regex_engine.h"
 
-// The engine's time budget holds inside a single search, not only between searches.
+// The engine's bounds end hostile searches quickly and say so, and leave the searches a list
+// page needs whole, however long the lines before them.
 namespace zorvane {
 namespace {
 
@@ -16,7 +17,7 @@ const std::u16string kListPattern =
     u"(\\d+:\\d+:\\d+|\\d+-\\d+-\\d+)</span>(.+)";
 
 // One long line of entry openings that never close: every opening is a place to try a match,
-// and each try runs to the end of the line and back, so one search would take hours.
+// and each try could run to the end of the line and back.
 std::u16string UnclosedEntries(int count) {
     std::u16string line;
     for (int i = 0; i < count; ++i) {
@@ -25,25 +26,54 @@ std::u16string UnclosedEntries(int count) {
     return line;
 }
 
-class HostileSearch : public testing::TestWithParam<std::u16string> {};
+const std::u16string kLateEntry =
+    u"<a href=\"/rpt/7\" class=\"list-group-item\"><span class=\"badge r\">10:00:00</span>late</a>";
 
-// However the pattern opens, a try that gets past its opening is watched by the clock.
-TEST_P(HostileSearch, EndsWithTheBudget) {
+class LongLineSearch : public testing::TestWithParam<std::u16string> {};
+
+// However the pattern opens, the line is searched to its end well within the budget, and the
+// entry on the next line is found.
+TEST_P(LongLineSearch, FindsTheEntryAfterIt) {
     platform::RegexEngine engine(GetParam(), {});
     ASSERT_TRUE(engine.IsCompiled());
-    std::u16string subject = UnclosedEntries(60000) + u"\n" +
-                             u"<a href=\"/rpt/7\" class=\"list-group-item\"><span "
-                             u"class=\"badge r\">10:00:00</span>late</a>";
+    std::u16string subject = UnclosedEntries(60000) + u"\n" + kLateEntry;
+    bool cutOff = true;
     auto start = Clock::now();
-    std::vector<platform::RegexMatch> matches = engine.Execute(subject);
-    auto taken = Clock::now() - start;
-    EXPECT_LT(taken, platform::RegexEngine::kExecuteBudget + std::chrono::seconds(2));
-    EXPECT_TRUE(matches.empty());  // cut off before the entry on the next line
+    std::vector<platform::RegexMatch> matches = engine.Execute(subject, &cutOff);
+    EXPECT_LT(Clock::now() - start, platform::RegexEngine::kExecuteBudget);
+    EXPECT_FALSE(cutOff);
+    ASSERT_EQ(matches.size(), 1u);
+    EXPECT_EQ(matches[0].submatches[0].In(subject), u"7");
 }
 
-INSTANTIATE_TEST_SUITE_P(Openings, HostileSearch,
+INSTANTIATE_TEST_SUITE_P(Openings, LongLineSearch,
                          testing::Values(kListPattern, u"zz|" + kListPattern,
                                          u"(?:" + kListPattern + u")", u"<?" + kListPattern));
+
+// Searches that go past a bound end the iteration as cut off, keeping what was found before:
+// nested repeats that backtrack without end, and a group repeated over a line longer than
+// the largest stack the compiled code is given.
+TEST(Pcre2RegexEngine, SearchesPastTheBoundsAreCutOff) {
+    struct Case {
+        const char* name;
+        std::u16string pattern;
+        std::u16string subject;
+    };
+    const Case cases[] = {
+        {"backtracking", u"^(a+)+$", u"aa\n" + std::u16string(40, u'a') + u"b"},
+        {"deep group", u"^(?:a|b)+$", u"aa\n" + std::u16string(8'000'000, u'a')},
+    };
+    for (const Case& c : cases) {
+        platform::RegexEngine engine(c.pattern, {});
+        bool cutOff = false;
+        auto start = Clock::now();
+        std::vector<platform::RegexMatch> matches = engine.Execute(c.subject, &cutOff);
+        EXPECT_LT(Clock::now() - start, platform::RegexEngine::kExecuteBudget) << c.name;
+        EXPECT_TRUE(cutOff) << c.name;
+        ASSERT_EQ(matches.size(), 1u) << c.name;
+        EXPECT_EQ(matches[0].value.In(c.subject), u"aa") << c.name;
+    }
+}
 
 TEST(Pcre2RegexEngine, TheBudgetLeavesNormalSearchesWhole) {
     platform::RegexEngine engine(kListPattern, {});
@@ -54,7 +84,9 @@ TEST(Pcre2RegexEngine, TheBudgetLeavesNormalSearchesWhole) {
     for (int i = 0; i < 20000; ++i) {
         subject += entry;
     }
-    EXPECT_EQ(engine.Execute(subject).size(), 20000u);
+    bool cutOff = true;
+    EXPECT_EQ(engine.Execute(subject, &cutOff).size(), 20000u);
+    EXPECT_FALSE(cutOff);
 }
 
 }  // namespace
