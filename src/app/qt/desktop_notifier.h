@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <deque>
+#include <functional>
+#include <map>
+
+namespace zorvane {
+
+// Posts notifications to the desktop's notification service on the session bus and runs a
+// notification's callback when the user clicks it. Every call is asynchronous: a slow, absent
+// or misbehaving service never holds up the program. Without a service it says so once on
+// standard error and goes on.
+class DesktopNotifier : public QObject {
+    Q_OBJECT
+
+  public:
+    explicit DesktopNotifier(QObject* parent = nullptr);
+
+    void Post(const QString& summary, const QString& body, std::function<void()> onActivated);
+
+  private slots:
+    void OnActionInvoked(uint id, const QString& actionKey);
+    void OnNotificationClosed(uint id, uint reason);
+
+  private:
+    bool Connect();
+    void AskCapabilities();
+    void Remember(uint id, std::function<void()> onActivated);
+    void ReportUnavailable(const QString& why);
+
+    bool triedBus = false;
+    bool busConnected = false;
+    bool reported = false;
+    bool bodyMarkup = true;  // until the service says otherwise, markup is escaped
+    // Callbacks of the notifications still shown, oldest first; a service that never says
+    // a notification has closed cannot make this grow without end.
+    std::map<uint, std::function<void()>> callbacks;
+    std::deque<uint> order;
+};
+
+}  // namespace zorvane
