@@ -70,7 +70,7 @@ bool WaitFor(Condition condition, std::chrono::milliseconds timeout) {
 class NotificationTest : public ::testing::Test {
   protected:
     std::atomic<long long> now{1765500000};
-    demo::DemoSite tips{[this] { return std::chrono::system_clock::time_point(now * 1s); }};
+    demo::DemoSite tips{[this] { return Now(); }};
     demo::HttpServer site{tips, SiteOptions()};
     test_support::TempDirectory dir;
     std::unique_ptr<ChildProcess> bus;
@@ -102,8 +102,14 @@ class NotificationTest : public ::testing::Test {
             std::vector<std::string>{"dunst"},
             std::vector<std::string>{"DBUS_SESSION_BUS_ADDRESS=" + BusAddress(), DisplayEnv(),
                                      "XDG_CONFIG_HOME=" + dir.Path().string()});
-        ASSERT_TRUE(WaitFor([&] { return !Dunstctl("count displayed").empty(); }, 10s))
-            << "dunst never answered on the private bus";
+        // Asked of the bus itself: asking dunst would have the bus start a second one.
+        std::string hasOwner = "DBUS_SESSION_BUS_ADDRESS='" + BusAddress() +
+                               "' dbus-send --print-reply=literal --dest=org.freedesktop.DBus "
+                               "/org/freedesktop/DBus org.freedesktop.DBus.NameHasOwner "
+                               "string:org.freedesktop.Notifications";
+        ASSERT_TRUE(
+            WaitFor([&] { return RunCommand(hasOwner).find("true") != std::string::npos; }, 10s))
+            << "dunst never took the notification service's name";
     }
 
     std::string Dunstctl(const std::string& arguments) {
@@ -193,7 +199,7 @@ class NotificationTest : public ::testing::Test {
         return newest;
     }
     std::chrono::system_clock::time_point Now() const {
-        return std::chrono::system_clock::time_point(now * 1s);
+        return std::chrono::system_clock::time_point(std::chrono::seconds(now.load()));
     }
 };
 

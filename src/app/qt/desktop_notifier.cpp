@@ -1,7 +1,5 @@
 #include "app/qt/desktop_notifier.h"
 
-#include <QDBusConnection>
-#include <QDBusConnectionInterface>
 #include <QDBusMessage>
 #include <QDBusPendingCallWatcher>
 #include <QDBusPendingReply>
@@ -10,6 +8,7 @@
 #include <QVariantMap>
 #include <algorithm>
 #include <cstdio>
+#include <utility>
 
 namespace zorvane {
 namespace {
@@ -21,9 +20,10 @@ const QString kAppName = QStringLiteral("Zorvane");
 const QString kAppId = QStringLiteral("io.github.zorvane.Zorvane");
 const QString kDefaultAction = QStringLiteral("default");
 const QString kOpenLabel = QStringLiteral("查看");
-// A service that does not answer within this time counts as absent for that notification.
+// A service that does not answer within this time counts as absent for that call.
 constexpr int kCallTimeoutMs = 5000;
 constexpr size_t kMaxCallbacks = 64;
+constexpr size_t kMaxWaiting = 16;
 
 QDBusMessage Call(const QString& method) {
     return QDBusMessage::createMethodCall(kService, kPath, kInterface, method);
@@ -31,46 +31,31 @@ QDBusMessage Call(const QString& method) {
 
 }  // namespace
 
-DesktopNotifier::DesktopNotifier(QObject* parent) : QObject(parent) {}
+DesktopNotifier::DesktopNotifier(QDBusConnection bus, QObject* parent)
+    : QObject(parent), bus(std::move(bus)) {}
 
 void DesktopNotifier::Post(const QString& summary, const QString& body,
                            std::function<void()> onActivated) {
     if (!Connect()) {
         return;
     }
-    QVariantMap hints;
-    hints.insert(QStringLiteral("desktop-entry"), kAppId);
-    QDBusMessage notify = Call(QStringLiteral("Notify"));
-    // Tip texts come from the site: a service that reads markup must show them as they are.
-    notify << kAppName << 0u << kAppId << summary << (bodyMarkup ? body.toHtmlEscaped() : body)
-           << QStringList{kDefaultAction, kOpenLabel} << hints << -1;
-    auto* watcher = new QDBusPendingCallWatcher(
-        QDBusConnection::sessionBus().asyncCall(notify, kCallTimeoutMs), this);
-    connect(watcher, &QDBusPendingCallWatcher::finished, this,
-            [this, onActivated = std::move(onActivated)](QDBusPendingCallWatcher* call) {
-                call->deleteLater();
-                QDBusPendingReply<uint> reply = *call;
-                if (reply.isError()) {
-                    ReportUnavailable(reply.error().message());
-                } else {
-                    Remember(reply.value(), onActivated);
-                }
-            });
+    Notification notification{summary, body, std::move(onActivated)};
+    if (bodyMarkup) {
+        Send(notification);
+    } else if (waiting.size() < kMaxWaiting) {
+        waiting.push_back(std::move(notification));
+    }
 }
 
-// The bus is joined at the first notification, so a program that never alerts never
-// touches it.
 bool DesktopNotifier::Connect() {
-    if (triedBus) {
-        return busConnected;
-    }
-    triedBus = true;
-    QDBusConnection bus = QDBusConnection::sessionBus();
     if (!bus.isConnected()) {
         ReportUnavailable(QStringLiteral("no session bus"));
         return false;
     }
-    busConnected = true;
+    if (listening) {
+        return true;
+    }
+    listening = true;
     bus.connect(kService, kPath, kInterface, QStringLiteral("ActionInvoked"), this,
                 SLOT(OnActionInvoked(uint, QString)));
     bus.connect(kService, kPath, kInterface, QStringLiteral("NotificationClosed"), this,
@@ -79,17 +64,39 @@ bool DesktopNotifier::Connect() {
     return true;
 }
 
+// Without an answer the body is escaped: markup shown as text is better than a tip's text
+// taken for markup.
 void DesktopNotifier::AskCapabilities() {
-    auto* watcher =
-        new QDBusPendingCallWatcher(QDBusConnection::sessionBus().asyncCall(
-                                        Call(QStringLiteral("GetCapabilities")), kCallTimeoutMs),
-                                    this);
+    auto* watcher = new QDBusPendingCallWatcher(
+        bus.asyncCall(Call(QStringLiteral("GetCapabilities")), kCallTimeoutMs), this);
+    connect(
+        watcher, &QDBusPendingCallWatcher::finished, this, [this](QDBusPendingCallWatcher* call) {
+            call->deleteLater();
+            QDBusPendingReply<QStringList> reply = *call;
+            bodyMarkup = reply.isError() || reply.value().contains(QStringLiteral("body-markup"));
+            for (const Notification& notification : std::exchange(waiting, {})) {
+                Send(notification);
+            }
+        });
+}
+
+void DesktopNotifier::Send(const Notification& notification) {
+    QVariantMap hints;
+    hints.insert(QStringLiteral("desktop-entry"), kAppId);
+    // Tip texts come from the site: a service that reads markup must show them as they are.
+    QString body = *bodyMarkup ? notification.body.toHtmlEscaped() : notification.body;
+    QDBusMessage notify = Call(QStringLiteral("Notify"));
+    notify << kAppName << 0u << kAppId << notification.summary << body
+           << QStringList{kDefaultAction, kOpenLabel} << hints << -1;
+    auto* watcher = new QDBusPendingCallWatcher(bus.asyncCall(notify, kCallTimeoutMs), this);
     connect(watcher, &QDBusPendingCallWatcher::finished, this,
-            [this](QDBusPendingCallWatcher* call) {
+            [this, onActivated = notification.onActivated](QDBusPendingCallWatcher* call) {
                 call->deleteLater();
-                QDBusPendingReply<QStringList> reply = *call;
-                if (!reply.isError()) {
-                    bodyMarkup = reply.value().contains(QStringLiteral("body-markup"));
+                QDBusPendingReply<uint> reply = *call;
+                if (reply.isError()) {
+                    ReportUnavailable(reply.error().message());
+                } else {
+                    Remember(reply.value(), onActivated);
                 }
             });
 }
@@ -125,8 +132,8 @@ void DesktopNotifier::ReportUnavailable(const QString& why) {
     }
     reported = true;
     std::fprintf(stderr,
-                 "zorvane: no desktop notification service (%s); new tips are not shown "
-                 "as notifications.\n",
+                 "zorvane: no desktop notification service (%s); new tips are not shown as "
+                 "notifications.\n",
                  why.toLocal8Bit().constData());
 }
 

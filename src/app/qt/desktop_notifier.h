@@ -1,10 +1,13 @@
 #pragma once
 
+#include <QDBusConnection>
 #include <QObject>
 #include <QString>
 #include <deque>
 #include <functional>
 #include <map>
+#include <optional>
+#include <vector>
 
 namespace zorvane {
 
@@ -16,7 +19,8 @@ class DesktopNotifier : public QObject {
     Q_OBJECT
 
   public:
-    explicit DesktopNotifier(QObject* parent = nullptr);
+    // bus is the session bus, which may not be connected.
+    explicit DesktopNotifier(QDBusConnection bus, QObject* parent = nullptr);
 
     void Post(const QString& summary, const QString& body, std::function<void()> onActivated);
 
@@ -25,15 +29,24 @@ class DesktopNotifier : public QObject {
     void OnNotificationClosed(uint id, uint reason);
 
   private:
+    struct Notification {
+        QString summary;
+        QString body;
+        std::function<void()> onActivated;
+    };
+
     bool Connect();
     void AskCapabilities();
+    void Send(const Notification& notification);
     void Remember(uint id, std::function<void()> onActivated);
     void ReportUnavailable(const QString& why);
 
-    bool triedBus = false;
-    bool busConnected = false;
+    QDBusConnection bus;
+    bool listening = false;
     bool reported = false;
-    bool bodyMarkup = true;  // until the service says otherwise, markup is escaped
+    // Whether the service reads markup in the body; posts wait until it has said so.
+    std::optional<bool> bodyMarkup;
+    std::vector<Notification> waiting;
     // Callbacks of the notifications still shown, oldest first; a service that never says
     // a notification has closed cannot make this grow without end.
     std::map<uint, std::function<void()>> callbacks;

@@ -2,6 +2,7 @@
 
 #include <QAudioOutput>
 #include <QBuffer>
+#include <QDBusConnection>
 #include <QFile>
 #include <QMediaPlayer>
 #include <QMessageBox>
@@ -130,8 +131,10 @@ void QtAppServices::HideTrayIcon() {
 
 void QtAppServices::PostNotification(const std::string& summary, const std::string& body,
                                      std::function<void()> onActivated) {
+    // The bus is joined at the first notification: a program that never alerts never
+    // touches it.
     if (!notifier) {
-        notifier = std::make_unique<DesktopNotifier>();
+        notifier = std::make_unique<DesktopNotifier>(QDBusConnection::sessionBus());
     }
     notifier->Post(AnsiToQString(summary), AnsiToQString(body), std::move(onActivated));
 }
