@@ -47,6 +47,11 @@ class AppServices {
     virtual void ShowTrayIcon(const std::string& tooltip, std::function<void(int)> onEvent) = 0;
     virtual void HideTrayIcon() = 0;
 
+    // A desktop notification; onActivated runs when the user clicks it. It never blocks,
+    // and without a notification service nothing is shown.
+    virtual void PostNotification(const std::string& summary, const std::string& body,
+                                  std::function<void()> onActivated) = 0;
+
     // The browser control of a new detail window.
     virtual std::unique_ptr<BrowserControl> CreateBrowserControl() = 0;
 };

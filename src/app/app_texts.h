@@ -18,6 +18,7 @@ inline const QString kAlertOff = QStringLiteral("关闭成功");
 inline const QString kOutOfDate = QStringLiteral("不是最新版，请到网站搜索【Zorvane】更新最新版");
 inline const QString kUpToDate = QStringLiteral("是最新版本");
 inline const QString kTrayTooltip = QStringLiteral("提示信息");
+inline const QString kNotificationSummary = QStringLiteral("最新线报");
 
 inline const QString kPreviousPage = QStringLiteral("上一页");
 inline const QString kNextPage = QStringLiteral("下一页");

@@ -5,12 +5,14 @@
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QMenuBar>
+#include <QPointer>
 #include <QPushButton>
 #include <QScreen>
 #include <QShortcut>
 #include <QStatusBar>
 #include <QTableWidget>
 #include <QTimer>
+#include <utility>
 
 #include "app/ansi_text.h"
 #include "app/app_services.h"
@@ -26,8 +28,12 @@ using layout::kOuterWidth;
 using layout::MakeLabel;
 using layout::Place;
 
-MainWindow::MainWindow(AppServices& services)
-    : services(services), detailOpener(services), updateChecker(services) {
+MainWindow::MainWindow(AppServices& services, Settings settings)
+    : services(services),
+      settings(std::move(settings)),
+      watch(this->settings.alertKeywords),
+      detailOpener(services),
+      updateChecker(services) {
     setWindowTitle(texts::kMainTitle);
     setWindowIcon(QIcon(QStringLiteral(":/zorvane.ico")));
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
@@ -42,6 +48,7 @@ MainWindow::MainWindow(AppServices& services)
     setStatusBar(状态条1);
     BuildMenu();
     pager = std::make_unique<TipListPager>(services, *超级列表框1, *标签_页数);
+    pager->SetAlertKeywords(this->settings.alertKeywords);
     clock = std::make_unique<ClockLabelUpdater>(services, *标签_北京时间);
     auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
     connect(escape, &QShortcut::activated, this, &QWidget::close);
@@ -119,10 +126,32 @@ void MainWindow::OnWatchTick() {
 }
 
 void MainWindow::CheckNewestTip() {
-    if (watch.Observe(NewestTipText(services.ReadUrl(TipListUrl("1"))))) {
-        LoadTipPage();
-        services.PlayAlertClip();
+    ObservePageOne(TryAnalyseTipPage(services.ReadUrl(TipListUrl("1"))));
+}
+
+void MainWindow::ObservePageOne(std::optional<std::vector<TipRow>> page) {
+    std::vector<TipRow> news = watch.Look(page);
+    if (news.empty()) {
+        return;
     }
+    LoadTipPage();
+    services.PlayAlertClip();
+    if (settings.notify) {
+        for (const TipRow& tip : news) {
+            NotifyOfTip(tip);
+        }
+    }
+}
+
+// Clicking the notification opens the tip's article, as a double-click on its row would.
+void MainWindow::NotifyOfTip(const TipRow& tip) {
+    QPointer<MainWindow> window(this);
+    services.PostNotification(QStringToAnsi(texts::kNotificationSummary), tip.time + " " + tip.text,
+                              [window, id = tip.id] {
+                                  if (window) {
+                                      window->detailOpener.Open(id);
+                                  }
+                              });
 }
 
 void MainWindow::OnAlertSwitch() {

@@ -2,13 +2,16 @@
 
 #include <QMainWindow>
 #include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "app/clock_label_updater.h"
 #include "app/tip_detail_opener.h"
 #include "app/tip_list_pager.h"
 #include "app/update_checker.h"
 #include "monitor/new_tip_watch.h"
+#include "monitor/settings.h"
 
 class QCheckBox;
 class QLabel;
@@ -27,7 +30,7 @@ class MainWindow : public QMainWindow {
     Q_OBJECT
 
   public:
-    explicit MainWindow(AppServices& services);
+    MainWindow(AppServices& services, Settings settings);
 
     // Runs before the window is shown; false when the program has been ended meanwhile.
     bool RunCreationHandler();
@@ -42,6 +45,8 @@ class MainWindow : public QMainWindow {
     void OnTrayIconEvent(int code);
     void OnWatchTick();
     void CheckNewestTip();
+    // The watch's part of a tick once page 1 has been read (nothing: the read failed).
+    void ObservePageOne(std::optional<std::vector<TipRow>> page);
     void OnAlertSwitch();
     void OpenTipDetail();
     bool CheckForUpdate();
@@ -63,8 +68,10 @@ class MainWindow : public QMainWindow {
     void StartTimers();
     void FitOuterSize();
     void MoveToScreenCentre();
+    void NotifyOfTip(const TipRow& tip);
 
     AppServices& services;
+    Settings settings;
     NewTipWatch watch;
     TipDetailOpener detailOpener;
     UpdateChecker updateChecker;

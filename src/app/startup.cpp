@@ -30,7 +30,7 @@ int RunProgram(int argc, char** argv) {
     QApplication::setFont(ProgramFont());
 
     QtAppServices services;
-    MainWindow window(services);
+    MainWindow window(services, Settings::BuiltIn());
     if (!window.RunCreationHandler()) {
         return 0;
     }

@@ -1,5 +1,6 @@
 #include "app/tip_list_pager.h"
 
+#include <QFont>
 #include <QLabel>
 #include <QTableWidget>
 #include <array>
@@ -8,6 +9,7 @@
 #include "app/ansi_text.h"
 #include "app/app_services.h"
 #include "app/app_texts.h"
+#include "monitor/alert_keywords.h"
 #include "monitor/tip_page.h"
 
 namespace zorvane {
@@ -69,10 +71,18 @@ bool TipListPager::Shows(const std::vector<TipRow>& rows) const {
 void TipListPager::Fill(const std::vector<TipRow>& rows) {
     list.setRowCount(0);
     list.setRowCount(static_cast<int>(rows.size()));
+    QFont bold = list.font();
+    bold.setBold(true);
     for (int r = 0; r < list.rowCount(); ++r) {
+        const TipRow& row = rows[static_cast<size_t>(r)];
+        bool holdsKeyword = HoldsAlertKeyword(row.text, alertKeywords);
         int column = 0;
-        for (const std::string* cell : Cells(rows[static_cast<size_t>(r)])) {
-            list.setItem(r, column++, new QTableWidgetItem(AnsiToQString(*cell)));
+        for (const std::string* cell : Cells(row)) {
+            auto* item = new QTableWidgetItem(AnsiToQString(*cell));
+            if (holdsKeyword) {
+                item->setFont(bold);
+            }
+            list.setItem(r, column++, item);
         }
     }
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <utility>
 #include <vector>
 
 class QLabel;
@@ -17,6 +18,11 @@ class TipListPager {
   public:
     TipListPager(AppServices& services, QTableWidget& list, QLabel& pageLabel);
 
+    // Rows whose text holds one of these are shown in bold.
+    void SetAlertKeywords(std::vector<std::string> keywords) {
+        alertKeywords = std::move(keywords);
+    }
+
     void LoadTipPage();
     void NextPage();
     void PreviousPage();
@@ -30,6 +36,7 @@ class TipListPager {
     AppServices& services;
     QTableWidget& list;
     QLabel& pageLabel;
+    std::vector<std::string> alertKeywords;
 };
 
 }  // namespace zorvane

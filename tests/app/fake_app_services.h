@@ -55,6 +55,13 @@ class FakeAppServices : public AppServices {
     std::vector<std::string> openedLinks;
     std::vector<int> exitCodes;
 
+    struct Notification {
+        QString summary;
+        QString body;
+        std::function<void()> onActivated;
+    };
+    std::vector<Notification> notifications;
+
     Bytes RequestPage(const std::string& url) override {
         requestedUrls.push_back(url);
         auto it = requestPages.find(url);
@@ -90,6 +97,11 @@ class FakeAppServices : public AppServices {
         trayHandler = std::move(onEvent);
     }
     void HideTrayIcon() override { trayShown = false; }
+    void PostNotification(const std::string& summary, const std::string& body,
+                          std::function<void()> onActivated) override {
+        notifications.push_back(
+            {AnsiToQString(summary), AnsiToQString(body), std::move(onActivated)});
+    }
     std::unique_ptr<BrowserControl> CreateBrowserControl() override {
         ++browsersCreated;
         return std::make_unique<FakeBrowser>(&browserAddresses);

@@ -2,6 +2,7 @@
 
 #include <QAudioOutput>
 #include <QBuffer>
+#include <QDBusConnection>
 #include <QFile>
 #include <QMediaPlayer>
 #include <QMessageBox>
@@ -14,6 +15,7 @@
 
 #include "app/ansi_text.h"
 #include "app/app_texts.h"
+#include "app/qt/desktop_notifier.h"
 #include "app/qt/web_browser_control.h"
 #include "app/run_directory.h"
 #include "net/inet/web_request.h"
@@ -125,6 +127,16 @@ void QtAppServices::HideTrayIcon() {
         tray->hide();
         tray.release()->deleteLater();
     }
+}
+
+void QtAppServices::PostNotification(const std::string& summary, const std::string& body,
+                                     std::function<void()> onActivated) {
+    // The bus is joined at the first notification: a program that never alerts never
+    // touches it.
+    if (!notifier) {
+        notifier = std::make_unique<DesktopNotifier>(QDBusConnection::sessionBus());
+    }
+    notifier->Post(AnsiToQString(summary), AnsiToQString(body), std::move(onActivated));
 }
 
 std::unique_ptr<BrowserControl> QtAppServices::CreateBrowserControl() {

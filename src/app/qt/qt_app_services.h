@@ -10,6 +10,8 @@ class QSystemTrayIcon;
 
 namespace zorvane {
 
+class DesktopNotifier;
+
 // The real services: the default engines for pages, Qt for boxes, files, sound and the tray,
 // the desktop's opener for links.
 class QtAppServices : public AppServices {
@@ -29,12 +31,15 @@ class QtAppServices : public AppServices {
     bool TrayAvailable() override;
     void ShowTrayIcon(const std::string& tooltip, std::function<void(int)> onEvent) override;
     void HideTrayIcon() override;
+    void PostNotification(const std::string& summary, const std::string& body,
+                          std::function<void()> onActivated) override;
     std::unique_ptr<BrowserControl> CreateBrowserControl() override;
 
   private:
     std::string linkOpener;
     std::unique_ptr<QSystemTrayIcon> tray;
     std::unique_ptr<QMediaPlayer> player;
+    std::unique_ptr<DesktopNotifier> notifier;
 };
 
 }  // namespace zorvane
