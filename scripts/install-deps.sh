@@ -11,7 +11,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   gstreamer1.0-plugins-base gstreamer1.0-plugins-good
   libssl-dev xvfb xauth xdotool fonts-noto-cjk openssl ca-certificates python3
-  dbus-daemon dbus-bin dunst
+  dbus-daemon dbus-bin dunst systemd
   valgrind libxcb1-dev
   clang-14 libclang-rt-14-dev llvm-14
 )
