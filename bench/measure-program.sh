@@ -16,6 +16,7 @@
 #
 #   bench/measure-program.sh [--launches N] [--rest S] [--cpu S] [--detail]
 #                            [--detail-page text|nodes] [--floor]
+#   DETAIL_BYTES sets the size of the --detail-page pages (default: the 2 MiB cap).
 #   BUILD_DIR=build/default is the build it uses; the program, the demo site and the probe
 #   are built if needed. Wall-time figures move with the machine's load: repeat them.
 set -euo pipefail
@@ -100,7 +101,8 @@ start_site() {
     fi
     if [ -n "$detail_page" ]; then
         site_port=$((port + 1))
-        bench/cap_detail_site.py "$port" "$site_port" "$detail_page" >"$work/relay.log" 2>&1 &
+        bench/cap_detail_site.py "$port" "$site_port" "$detail_page" ${DETAIL_BYTES:-} \
+            >"$work/relay.log" 2>&1 &
         relay=$!
     fi
     "$build/tools/demo-site/zorvane-demo-site" --port "$site_port" >"$work/site.log" 2>&1 &
