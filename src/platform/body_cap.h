@@ -12,7 +12,7 @@ namespace zorvane::platform {
 inline constexpr std::size_t kPageBodyCap = std::size_t{8} << 20;
 
 // The same reader for a tip's detail page, whose article the browser engine lays out: its
-// processes need hundreds of bytes for each byte of a large fragment.
+// processes hold well over a hundred bytes for each byte of a large fragment.
 inline constexpr std::size_t kDetailBodyCap = std::size_t{2} << 20;
 
 // The two general request routines, which the program uses for the version note page and

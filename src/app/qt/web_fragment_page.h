@@ -7,9 +7,9 @@
 namespace zorvane {
 
 // The page of a detail view, which stays on the one local file it is given: a fragment from
-// the web must not take the window to a page of the site's choosing (a refresh line, a form,
-// a frame's link aimed at the top). Web links the user clicks, in the page or its frames,
-// go to the handler instead of loading here; every other navigation away is refused.
+// the web must not take the window to a page of the site's choosing (a refresh line, a
+// redirect, a form). Web links the user clicks go to the handler instead of loading here;
+// every other navigation away is refused.
 class WebFragmentPage : public QWebEnginePage {
     Q_OBJECT
 
