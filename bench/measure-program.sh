@@ -6,12 +6,17 @@
 #     30 s, descriptors, threads, whether the GL stack is loaded, and CPU use over the next
 #     60 s;
 #   - with --detail, then opens the detail window by double-clicking the first tip and
-#     reports how long it took to map and what the processes hold afterwards;
+#     reports how long it took to map and what the processes hold afterwards, the program
+#     and all the browser engine's processes together included; with --detail-page SHAPE
+#     the detail page is one of exactly the detail cap (bench/cap_detail_site.py, in front
+#     of the demo site), "text" or "nodes";
 #   - with --floor, then measures in the same way a bare Qt window (idle_floor_window) whose
 #     one label changes every second, and the same window with the timer only: what any
 #     window with a network clock costs at rest on this machine, beside the program's figure.
 #
-#   bench/measure-program.sh [--launches N] [--rest S] [--cpu S] [--detail] [--floor]
+#   bench/measure-program.sh [--launches N] [--rest S] [--cpu S] [--detail]
+#                            [--detail-page text|nodes] [--floor]
+#   DETAIL_BYTES sets the size of the --detail-page pages (default: the 2 MiB cap).
 #   BUILD_DIR=build/default is the build it uses; the program, the demo site and the probe
 #   are built if needed. Wall-time figures move with the machine's load: repeat them.
 set -euo pipefail
@@ -22,6 +27,7 @@ launches=7
 rest=30
 cpu=60
 detail=0
+detail_page=""
 floor=0
 while [ $# -gt 0 ]; do
     case "$1" in
@@ -29,8 +35,10 @@ while [ $# -gt 0 ]; do
         --rest) rest=$2; shift 2 ;;
         --cpu) cpu=$2; shift 2 ;;
         --detail) detail=1; shift ;;
+        --detail-page) detail=1; detail_page=$2; shift 2 ;;
         --floor) floor=1; shift ;;
-        *) echo "usage: $0 [--launches N] [--rest S] [--cpu S] [--detail] [--floor]" >&2; exit 2 ;;
+        *) echo "usage: $0 [--launches N] [--rest S] [--cpu S] [--detail]" \
+                "[--detail-page text|nodes] [--floor]" >&2; exit 2 ;;
     esac
 done
 
@@ -47,13 +55,14 @@ port=${port:-8765}
 work=$(mktemp -d)
 xvfb=""
 site=""
+relay=""
 running=""
 stop() {
     local pid
-    for pid in $running $site $xvfb; do
+    for pid in $running $relay $site $xvfb; do
         kill "$pid" 2>/dev/null || true
     done
-    for pid in $running $site $xvfb; do
+    for pid in $running $relay $site $xvfb; do
         while kill -0 "$pid" 2>/dev/null; do sleep 0.05; done
     done
     rm -rf "$work"
@@ -73,19 +82,33 @@ start_display() {
     export QT_QPA_PLATFORM=xcb
 }
 
+wait_for_port() {
+    for _ in $(seq 100); do
+        (exec 3<>"/dev/tcp/127.0.0.1/$1") 2>/dev/null && return
+        sleep 0.05
+    done
+    echo "nothing listens on 127.0.0.1:$1" >&2
+    exit 1
+}
+
+# The demo site on the program's port; with --detail-page, the demo site on the next port and
+# the cap-size detail pages in front of it.
 start_site() {
+    local site_port=$port
     if (exec 3<>"/dev/tcp/127.0.0.1/$port") 2>/dev/null; then
         echo "port $port on 127.0.0.1 is taken; the program is built for it" >&2
         exit 1
     fi
-    "$build/tools/demo-site/zorvane-demo-site" --port "$port" >"$work/site.log" 2>&1 &
+    if [ -n "$detail_page" ]; then
+        site_port=$((port + 1))
+        bench/cap_detail_site.py "$port" "$site_port" "$detail_page" ${DETAIL_BYTES:-} \
+            >"$work/relay.log" 2>&1 &
+        relay=$!
+    fi
+    "$build/tools/demo-site/zorvane-demo-site" --port "$site_port" >"$work/site.log" 2>&1 &
     site=$!
-    for _ in $(seq 100); do
-        (exec 3<>"/dev/tcp/127.0.0.1/$port") 2>/dev/null && return
-        sleep 0.05
-    done
-    echo "the demo site did not start" >&2
-    exit 1
+    wait_for_port "$site_port"
+    wait_for_port "$port"
 }
 
 # Starts the program through the probe; sets launch_pid, launch_ms and launch_answer_ms.
@@ -208,6 +231,30 @@ measure_detail() {
         printf '  child %s: resident %d KB\n' "$(tr -d '\0' <"/proc/$child/comm")" \
             "$(status_kb "$child" VmRSS)"
     done
+    report_tree_memory "$pid"
+}
+
+# The process and all its descendants (the browser engine's zygotes, renderer and GPU
+# process): resident memory summed (shared pages counted in each) and proportional memory
+# summed (shared pages split between them), the figure for what they hold together.
+descendants() {
+    local child
+    echo "$1"
+    for child in $(pgrep -P "$1"); do
+        descendants "$child"
+    done
+}
+
+report_tree_memory() {
+    local pids pid rss=0 pss=0 count=0
+    pids=$(descendants "$1")
+    for pid in $pids; do
+        rss=$((rss + $(status_kb "$pid" VmRSS)))
+        pss=$((pss + $(awk '$1 == "Pss:" { print $2 }' "/proc/$pid/smaps_rollup")))
+        count=$((count + 1))
+    done
+    printf '  all %d processes: resident %d KB summed, proportional (Pss) %d KB\n' \
+        "$count" "$rss" "$pss"
 }
 
 start_display

@@ -20,6 +20,8 @@ class AppServices {
 
     // The plain URL reader: the body whatever the status, empty bytes on any failure.
     virtual Bytes ReadUrl(const std::string& url) = 0;
+    // The same reader for a tip's detail page, with the detail page's lower cap on the body.
+    virtual Bytes ReadDetailPage(const std::string& url) = 0;
 
     // The general request routine with every argument but the URL left out: a GET with
     // its default headers, the engine's own cookie store, redirects followed.

@@ -3,7 +3,9 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <cstdio>
 #include <iterator>
+#include <optional>
 
 #include "app/ansi_text.h"
 #include "app/run_directory_choice.h"
@@ -12,8 +14,8 @@
 namespace zorvane {
 namespace {
 
-std::string& Stored() {
-    static std::string directory;
+std::optional<std::string>& Stored() {
+    static std::optional<std::string> directory = std::string();  // the root until set
     return directory;
 }
 
@@ -31,12 +33,15 @@ void SetRunDirectory(const std::string& directory) {
     Stored() = d;
 }
 
-const std::string& RunDirectory() {
-    return Stored();
+void ClearRunDirectory() {
+    Stored().reset();
 }
 
 std::string RunDirectoryFile(std::string_view name) {
-    std::string path = RunDirectory();
+    if (!Stored()) {
+        return "";
+    }
+    std::string path = *Stored();
     path += '/';
     path += name;
     return path;
@@ -50,10 +55,15 @@ void InitialiseRunDirectory() {
     const QByteArray programDirectory = QFile::encodeName(QCoreApplication::applicationDirPath());
     const std::vector<std::string> installDirectories(std::begin(install_dirs::kProgramDirectories),
                                                       std::end(install_dirs::kProgramDirectories));
-    const std::string chosen =
+    const RunDirectoryChoice chosen =
         ChooseRunDirectory(CurrentSituation(programDirectory.toStdString(), installDirectories),
                            SystemDirectoryAccess());
-    const QString dir = QFile::decodeName(QByteArray::fromStdString(chosen));
+    if (!chosen.directory) {
+        std::fprintf(stderr, "zorvane: %s.\n", chosen.refusal.c_str());
+        ClearRunDirectory();
+        return;
+    }
+    const QString dir = QFile::decodeName(QByteArray::fromStdString(*chosen.directory));
     QDir::setCurrent(dir);
     SetRunDirectory(QStringToAnsi(dir));
 }

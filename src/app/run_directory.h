@@ -11,16 +11,18 @@ namespace zorvane {
 // to write (see run_directory_choice.h). It never ends in a separator; file names are
 // joined to it with "/".
 void SetRunDirectory(const std::string& directory);
-const std::string& RunDirectory();
+// No run directory: the data directory was refused, and no file is to be written.
+void ClearRunDirectory();
 
-// The run directory, "/" and the name (all code page 936).
+// The run directory, "/" and the name (all code page 936); an empty path, which no file
+// operation accepts, when there is no run directory.
 std::string RunDirectoryFile(std::string_view name);
 
 // A code page 936 path as the file system wants it.
 QString FileSystemPath(const std::string& path);
 
 // Works out the directory from the running executable and the environment, makes it current
-// and records it.
+// and records it; a refused data directory is reported in one line on standard error.
 void InitialiseRunDirectory();
 
 }  // namespace zorvane

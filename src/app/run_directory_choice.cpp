@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 
 namespace zorvane {
@@ -67,6 +68,29 @@ bool MakePrivateDirectory(const std::string& path) {
     return IsDirectory(path);
 }
 
+std::string WhyNotPrivate(const std::string& path) {
+    struct stat status {};
+    if (lstat(path.c_str(), &status) != 0) {
+        return "cannot be created";
+    }
+    if (S_ISLNK(status.st_mode)) {
+        return "is a symbolic link";
+    }
+    if (!S_ISDIR(status.st_mode)) {
+        return "is not a directory";
+    }
+    if (status.st_uid != geteuid()) {
+        return "belongs to another user";
+    }
+    const unsigned mode = status.st_mode & 07777;
+    if (mode != 0700) {
+        char octal[8];
+        std::snprintf(octal, sizeof octal, "%04o", mode);
+        return std::string("has mode ") + octal + ", not 0700";
+    }
+    return "";
+}
+
 std::optional<std::string> Environment(const char* name) {
     const char* value = std::getenv(name);
     return value ? std::optional<std::string>(value) : std::nullopt;
@@ -81,20 +105,25 @@ std::optional<std::string> PasswordHome() {
 
 DirectoryAccess SystemDirectoryAccess() {
     return {[](const std::string& path) { return access(path.c_str(), W_OK | X_OK) == 0; },
-            MakePrivateDirectory};
+            MakePrivateDirectory, WhyNotPrivate};
 }
 
-std::string ChooseRunDirectory(const RunDirectorySituation& situation,
-                               const DirectoryAccess& access) {
+RunDirectoryChoice ChooseRunDirectory(const RunDirectorySituation& situation,
+                                      const DirectoryAccess& access) {
     if (!IsInstallDirectory(situation) && access.isWritable(situation.programDirectory)) {
-        return situation.programDirectory;
+        return {situation.programDirectory, ""};
     }
     const std::optional<std::string> data = UserDataDirectory(situation);
     if (!data) {
-        return situation.programDirectory;
+        return {situation.programDirectory, ""};
     }
     access.makePrivateDirectory(*data);
-    return *data;
+    const std::string why = access.whyNotPrivate(*data);
+    if (!why.empty()) {
+        return {std::nullopt, "the data directory " + *data + " " + why +
+                                  ", so it is not used and no detail page is saved"};
+    }
+    return {*data, ""};
 }
 
 RunDirectorySituation CurrentSituation(std::string programDirectory,

@@ -10,15 +10,23 @@ namespace zorvane {
 TipDetailOpener::TipDetailOpener(AppServices& services) : services(services) {}
 
 void TipDetailOpener::Open(const std::string& id) {
-    std::string fragment = CutDetailFragment(services.ReadUrl(TipDetailUrl(id)));
+    std::string fragment = CutDetailFragment(services.ReadDetailPage(TipDetailUrl(id)));
     services.WriteFile(RunDirectoryFile(kDetailFileName), TextToBytes(fragment));
     if (window) {
         BringForward();
         return;
     }
-    window = new DetailWindow(services.CreateBrowserControl());
+    window = NewWindow();
     window->ShowTipDetailFile();
     window->ShowCentred();
+}
+
+// Links clicked in the article open in the desktop's browser, like the menu's links.
+DetailWindow* TipDetailOpener::NewWindow() {
+    std::unique_ptr<BrowserControl> browser = services.CreateBrowserControl();
+    browser->OnLinkClicked(
+        [&services = services](const std::string& link) { services.OpenLink(link); });
+    return new DetailWindow(std::move(browser));
 }
 
 void TipDetailOpener::BringForward() {

@@ -19,6 +19,7 @@ class TipDetailOpener {
     DetailWindow* Window() const { return window; }
 
   private:
+    DetailWindow* NewWindow();
     void BringForward();
 
     AppServices& services;

@@ -11,6 +11,10 @@ namespace zorvane::platform {
 // and a page is held about four times over while it is converted and searched.
 inline constexpr std::size_t kPageBodyCap = std::size_t{8} << 20;
 
+// The same reader for a tip's detail page, whose article the browser engine lays out: its
+// processes hold well over a hundred bytes for each byte of a large fragment.
+inline constexpr std::size_t kDetailBodyCap = std::size_t{2} << 20;
+
 // The two general request routines, which the program uses for the version note page and
 // the clock's HEAD answer: both are a few kilobytes at most.
 inline constexpr std::size_t kRequestBodyCap = std::size_t{4} << 20;

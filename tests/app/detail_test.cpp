@@ -2,13 +2,19 @@
 
 #include <QTableWidget>
 #include <QTest>
+#include <filesystem>
+#include <fstream>
 
 #include "app/ansi_text.h"
 #include "app/detail_window.h"
 #include "app/main_window.h"
+#include "app/qt/browser_module.h"
+#include "app/qt/qt_app_services.h"
 #include "app/run_directory.h"
 #include "endpoints.h"
 #include "fake_app_services.h"
+#include "platform/body_cap.h"
+#include "support/temp_directory.h"
 #include "text/code_pages.h"
 #include "tip_page_fixture.h"
 
@@ -155,6 +161,96 @@ TEST_F(DetailTest, InTheRootDirectoryTheFileNameIsJoinedWithOneSeparator) {
     Select(0);
     window.OpenTipDetail();
     EXPECT_EQ(services.writtenFiles.count("/\xC4\xDA\xC8\xDD\xD2\xB3.html"), 1u);
+}
+
+TEST_F(DetailTest, ALinkClickedInTheArticleGoesToTheDesktopNotIntoTheWindow) {
+    Select(0);
+    window.OpenTipDetail();
+    ASSERT_NE(services.lastBrowser, nullptr);
+    services.lastBrowser->ClickLink("https://shop.example/item?id=1&x=%E4%B8%AD#buy");
+    EXPECT_EQ(services.openedLinks,
+              std::vector<std::string>{"https://shop.example/item?id=1&x=%E4%B8%AD#buy"});
+    EXPECT_EQ(services.browserAddresses, std::vector<std::string>{detailPath});
+}
+
+// The detail page is read with a cap of its own, a quarter of the list page's: a larger page
+// is a failed read, which leaves an empty file.
+TEST_F(DetailTest, ADetailPageOverItsCapGivesAnEmptyFile) {
+    const std::string frame = DetailPage(kLeft + kRight);
+    const std::string article(platform::kDetailBodyCap - frame.size(), 'a');
+    Select(0);
+    services.pages[kSite + "/rpt/11"] = TextToBytes(DetailPage(kLeft + article + kRight));
+    window.OpenTipDetail();
+    EXPECT_EQ(WrittenFile(), article);
+    services.pages[kSite + "/rpt/11"] = TextToBytes(DetailPage(kLeft + article + "a" + kRight));
+    window.OpenTipDetail();
+    EXPECT_EQ(WrittenFile(), "");
+}
+
+TEST_F(DetailTest, WithoutARunDirectoryNothingIsWrittenAndTheWindowShowsNothing) {
+    ClearRunDirectory();
+    services.pages[kSite + "/rpt/11"] = TextToBytes(DetailPage(kLeft + kArticle + kRight));
+    Select(0);
+    window.OpenTipDetail();
+    EXPECT_TRUE(services.writtenFiles.empty());
+    ASSERT_NE(window.OpenDetailWindow(), nullptr);
+    EXPECT_EQ(services.browserAddresses, std::vector<std::string>{""});
+    EXPECT_TRUE(services.messages.isEmpty());
+}
+
+std::string FileText(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// Whatever stands at the detail file's path is replaced; a link is never written through,
+// and a failed write leaves no stray file.
+TEST(DetailFileWriteTest, TheFileReplacesALinkOrAFileAndFailsOnADirectory) {
+    test_support::TempDirectory dir;
+    const std::filesystem::path victim = dir.Path() / "victim";
+    std::ofstream(victim) << "precious";
+    const std::filesystem::path viaLink = dir.Path() / "link.html";
+    std::filesystem::create_symlink(victim, viaLink);
+    const std::filesystem::path dangling = dir.Path() / "dangling.html";
+    std::filesystem::create_symlink(dir.Path() / "new-file", dangling);
+    const std::filesystem::path existing = dir.Path() / "existing.html";
+    std::ofstream(existing) << "a much longer old text";
+    const std::filesystem::path directory = dir.Path() / "directory.html";
+    std::filesystem::create_directory(directory);
+
+    QtAppServices services;
+    for (const auto& path : {viaLink, dangling, existing}) {
+        EXPECT_TRUE(services.WriteFile(path.string(), TextToBytes("new"))) << path;
+        EXPECT_FALSE(std::filesystem::is_symlink(path)) << path;
+        EXPECT_EQ(FileText(path), "new") << path;
+    }
+    EXPECT_EQ(FileText(victim), "precious");
+    EXPECT_FALSE(std::filesystem::exists(dir.Path() / "new-file"));
+    EXPECT_FALSE(services.WriteFile(directory.string(), TextToBytes("new")));
+    EXPECT_FALSE(services.WriteFile("", TextToBytes("new")));
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Path()), {}), 5);
+}
+
+// A program looks for the browser module where it was built only while it runs from inside
+// its build tree; an installed one carries the path but never uses it.
+TEST(BrowserModuleTest, OnlyAProgramInTheBuildTreeLooksInTheBuildTree) {
+    const QString built = QStringLiteral(ZORVANE_BINARY_DIR);
+    const struct {
+        QString programDirectory;
+        bool looksInBuildTree;
+    } cases[] = {
+        {built + "/src", true},
+        {built + "/tests", true},
+        {built, true},
+        {QStringLiteral("/usr/bin"), false},
+        {built + "-other/src", false},
+        {built + "/../outside", false},
+    };
+    for (const auto& c : cases) {
+        const QStringList candidates = BrowserModule::Candidates(c.programDirectory);
+        EXPECT_EQ(candidates.size(), c.looksInBuildTree ? 3 : 2)
+            << c.programDirectory.toStdString();
+    }
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 
 #include "app/ansi_text.h"
 #include "app/app_services.h"
+#include "platform/body_cap.h"
 
 namespace zorvane::test_support {
 
@@ -25,9 +26,19 @@ class FakeBrowser : public BrowserControl {
     }
     QWidget* Widget() override { return widget; }
     void SetAddress(const std::string& path) override { addresses->push_back(path); }
+    void OnLinkClicked(std::function<void(const std::string&)> handler) override {
+        onLinkClicked = std::move(handler);
+    }
+    // What a click on a web link in the page does.
+    void ClickLink(const std::string& link) {
+        if (onLinkClicked) {
+            onLinkClicked(link);
+        }
+    }
 
   private:
     QWidget* widget = new QWidget;
+    std::function<void(const std::string&)> onLinkClicked;
     std::vector<std::string>* addresses;
 };
 
@@ -47,6 +58,7 @@ class FakeAppServices : public AppServices {
     std::function<void(int)> trayHandler;
     std::vector<std::string> browserAddresses;
     int browsersCreated = 0;
+    FakeBrowser* lastBrowser = nullptr;  // owned by its detail window
 
     // The general request routine and the clock's request objects.
     std::map<std::string, Bytes> requestPages;
@@ -76,6 +88,11 @@ class FakeAppServices : public AppServices {
         auto it = pages.find(url);
         return it == pages.end() ? Bytes{} : it->second;
     }
+    // The real reader's detail cap: a larger page is a failed read.
+    Bytes ReadDetailPage(const std::string& url) override {
+        Bytes page = ReadUrl(url);
+        return page.size() > platform::kDetailBodyCap ? Bytes{} : page;
+    }
     void ShowMessage(const std::string& text) override {
         messages.append(AnsiToQString(text));
         if (onMessage) {
@@ -83,7 +100,7 @@ class FakeAppServices : public AppServices {
         }
     }
     bool WriteFile(const std::string& path, const Bytes& bytes) override {
-        if (failWrites) {
+        if (failWrites || path.empty()) {  // no run directory: the real write fails too
             return false;
         }
         writtenFiles[path] = bytes;
@@ -104,7 +121,9 @@ class FakeAppServices : public AppServices {
     }
     std::unique_ptr<BrowserControl> CreateBrowserControl() override {
         ++browsersCreated;
-        return std::make_unique<FakeBrowser>(&browserAddresses);
+        auto browser = std::make_unique<FakeBrowser>(&browserAddresses);
+        lastBrowser = browser.get();
+        return browser;
     }
 };
 

@@ -88,7 +88,7 @@ TEST_P(HandlerHostileTest, DetailPage) {
     CheckBoundsAndReport(
         GetParam().name, "detail page (OpenTipDetail)",
         fragment.empty() ? "empty file" : std::to_string(fragment.size()) + " B fragment", run,
-        kShortLimit, MemoryBound(platform::kPageBodyCap));
+        kShortLimit, MemoryBound(platform::kDetailBodyCap));
 }
 
 // However a page up to the cap makes the list pattern backtrack, its analysis ends within the

@@ -14,6 +14,7 @@ using R = Result;
 
 constexpr std::size_t kPageCap = platform::kPageBodyCap;
 constexpr std::size_t kRequestCap = platform::kRequestBodyCap;
+constexpr std::size_t kDetailCap = platform::kDetailBodyCap;
 constexpr std::size_t kAny = std::numeric_limits<std::size_t>::max();
 
 // A well-formed 200 answer with the body and extra header lines.
@@ -77,6 +78,15 @@ std::string RandomGarbage(std::size_t size) {
     return bytes;
 }
 
+// The article that makes a one-entry list and detail page exactly `size` bytes long.
+std::string ArticleForPageOfSize(std::size_t size) {
+    return std::string(size - ListAndDetailPage({"one"}, "").size(), 'a');
+}
+
+std::string DetailPageOfSize(std::size_t size) {
+    return ListAndDetailPage({"one"}, ArticleForPageOfSize(size));
+}
+
 std::string OneEntryPage() {
     return ListAndDetailPage({"one"}, "article");
 }
@@ -96,6 +106,11 @@ std::vector<HostileCase> MakeCases() {
          R::kWholeBody, R::kCutAtCap, R::kFails, 1, kAny},
         {"BodyOverThePageCap", Ok([] { return std::string(kPageCap + 1, 'b'); }), R::kFails,
          R::kCutAtCap, R::kFails},
+        // The detail page has a cap of its own, below the list page's.
+        {"DetailPageAtTheDetailCap", Ok([] { return DetailPageOfSize(kDetailCap); }), R::kWholeBody,
+         R::kWholeBody, R::kWholeBody, 1, 1, "\n" + ArticleForPageOfSize(kDetailCap) + "\r\n"},
+        {"DetailPageOverTheDetailCap", Ok([] { return DetailPageOfSize(kDetailCap + 1); }),
+         R::kWholeBody, R::kWholeBody, R::kWholeBody, 1, 1, ""},
         {"BodyJustUnderTheRequestCap", Ok([] { return ListPageOfSize(kRequestCap, "deal"); }),
          R::kWholeBody, R::kWholeBody, R::kWholeBody, 1, kAny},
         {"BodyOverTheRequestCap", Ok([] { return std::string(kRequestCap + 1, 'b'); }),

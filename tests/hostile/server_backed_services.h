@@ -16,11 +16,19 @@ class ServerBackedServices : public FakeAppServices {
     std::string site;  // "http://127.0.0.1:PORT"
     platform::UrlReaderLimits limits;
 
-    Bytes ReadUrl(const std::string& url) override {
+    Bytes ReadUrl(const std::string& url) override { return Read(url, limits); }
+    Bytes ReadDetailPage(const std::string& url) override {
+        platform::UrlReaderLimits detailLimits = limits;
+        detailLimits.maxBodyBytes = platform::kDetailBodyCap;
+        return Read(url, detailLimits);
+    }
+
+  private:
+    Bytes Read(const std::string& url, const platform::UrlReaderLimits& readLimits) {
         readUrls.push_back(url);
         const std::string tipsSite = endpoints::kTipsSite;
         std::string path = url.rfind(tipsSite, 0) == 0 ? url.substr(tipsSite.size()) : url;
-        return platform::ReadUrl(site + path, limits);
+        return platform::ReadUrl(site + path, readLimits);
     }
 };
 

@@ -1,6 +1,8 @@
 #include "app/qt/browser_module.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QLibrary>
 #include <QOpenGLContext>
@@ -48,15 +50,30 @@ void MakeShareContext() {
     context->create();
 }
 
-QStringList Candidates() {
-    return {
-        QCoreApplication::applicationDirPath() + QStringLiteral("/" ZORVANE_BROWSER_MODULE_FILE),
-        QCoreApplication::applicationDirPath() +
-            QStringLiteral("/" ZORVANE_BROWSER_MODULE_FROM_BINDIR),
-        QStringLiteral(ZORVANE_BROWSER_MODULE_BUILD_PATH)};
+// The path with its links resolved where it exists, so that a link cannot pass for the tree.
+QString Resolved(const QString& path) {
+    const QString canonical = QFileInfo(path).canonicalFilePath();
+    return canonical.isEmpty() ? QDir::cleanPath(path) : canonical;
+}
+
+bool IsWithin(const QString& directory, const QString& root) {
+    const QString dir = Resolved(directory);
+    const QString tree = Resolved(root);
+    return dir == tree || dir.startsWith(tree + QLatin1Char('/'));
 }
 
 }  // namespace
+
+QStringList BrowserModule::Candidates(const QString& programDirectory) {
+    QStringList paths = {programDirectory + QStringLiteral("/" ZORVANE_BROWSER_MODULE_FILE),
+                         programDirectory + QStringLiteral("/" ZORVANE_BROWSER_MODULE_FROM_BINDIR)};
+    // Test programs run elsewhere in the build tree than the module. An installed program
+    // never looks there: whoever can make that path could hand it a library to load.
+    if (IsWithin(programDirectory, QStringLiteral(ZORVANE_BUILD_TREE))) {
+        paths.append(QStringLiteral(ZORVANE_BROWSER_MODULE_BUILD_PATH));
+    }
+    return paths;
+}
 
 void BrowserModule::ReserveShareContext() {
     // With the attribute set and a global context present, the application object makes no
@@ -70,7 +87,7 @@ void BrowserModule::ReserveShareContext() {
 CreateBrowserViewFunction BrowserModule::Load() {
     static CreateBrowserViewFunction create = [] {
         MakeShareContext();
-        for (const QString& path : Candidates()) {
+        for (const QString& path : Candidates(QCoreApplication::applicationDirPath())) {
             auto* library = new QLibrary(path);  // never unloaded
             if (auto entry = reinterpret_cast<CreateBrowserViewFunction>(
                     library->resolve(kCreateBrowserViewSymbol))) {

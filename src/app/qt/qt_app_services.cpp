@@ -1,5 +1,7 @@
 #include "app/qt/qt_app_services.h"
 
+#include <unistd.h>
+
 #include <QAudioOutput>
 #include <QBuffer>
 #include <QDBusConnection>
@@ -10,6 +12,7 @@
 #include <QPushButton>
 #include <QSystemTrayIcon>
 #include <QUrl>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 
@@ -19,6 +22,7 @@
 #include "app/qt/web_browser_control.h"
 #include "app/run_directory.h"
 #include "net/inet/web_request.h"
+#include "platform/body_cap.h"
 #include "platform/url_reader.h"
 
 namespace zorvane {
@@ -37,6 +41,22 @@ int TrayEventCode(QSystemTrayIcon::ActivationReason reason) {
     }
 }
 
+bool WriteAll(int fd, const Bytes& bytes) {
+    const unsigned char* data = bytes.data();
+    std::size_t left = bytes.size();
+    while (left > 0) {
+        const ssize_t written = write(fd, data, left);
+        if (written < 0 && errno != EINTR) {
+            return false;
+        }
+        if (written > 0) {
+            data += written;
+            left -= static_cast<std::size_t>(written);
+        }
+    }
+    return true;
+}
+
 }  // namespace
 
 QtAppServices::QtAppServices(std::string linkOpener) : linkOpener(std::move(linkOpener)) {}
@@ -44,6 +64,12 @@ QtAppServices::~QtAppServices() = default;
 
 Bytes QtAppServices::ReadUrl(const std::string& url) {
     return platform::ReadUrl(url);
+}
+
+Bytes QtAppServices::ReadDetailPage(const std::string& url) {
+    platform::UrlReaderLimits limits;
+    limits.maxBodyBytes = platform::kDetailBodyCap;
+    return platform::ReadUrl(url, limits);
 }
 
 Bytes QtAppServices::RequestPage(const std::string& url) {
@@ -76,13 +102,26 @@ void QtAppServices::ShowMessage(const std::string& text) {
     box.exec();
 }
 
+// The bytes go to a new file beside the target, which is then renamed over it: whatever
+// stood at the path, a symbolic link planted there included, is replaced and never written
+// through.
 bool QtAppServices::WriteFile(const std::string& path, const Bytes& bytes) {
-    QFile file(FileSystemPath(path));
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+    if (path.empty()) {
         return false;
     }
-    qint64 size = static_cast<qint64>(bytes.size());
-    return file.write(reinterpret_cast<const char*>(bytes.data()), size) == size;
+    std::string temporary = QFile::encodeName(FileSystemPath(path)).toStdString();
+    const std::string target = temporary;
+    temporary += ".XXXXXX";
+    const int fd = mkstemp(temporary.data());  // O_EXCL: never opens an existing name
+    if (fd < 0) {
+        return false;
+    }
+    const bool written = WriteAll(fd, bytes);
+    if (close(fd) == 0 && written && rename(temporary.c_str(), target.c_str()) == 0) {
+        return true;
+    }
+    unlink(temporary.c_str());
+    return false;
 }
 
 // The clip plays straight from the program's resources: a file written, played and deleted

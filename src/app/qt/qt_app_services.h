@@ -21,6 +21,7 @@ class QtAppServices : public AppServices {
     ~QtAppServices() override;
 
     Bytes ReadUrl(const std::string& url) override;
+    Bytes ReadDetailPage(const std::string& url) override;
     Bytes RequestPage(const std::string& url) override;
     platform::HttpRequestFactory RequestObjectFactory() override;
     void OpenLink(const std::string& link) override;

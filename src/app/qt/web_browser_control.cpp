@@ -1,7 +1,9 @@
 #include "app/qt/web_browser_control.h"
 
+#include <QUrl>
 #include <QWidget>
 
+#include "app/ansi_text.h"
 #include "app/qt/browser_module.h"
 #include "app/run_directory.h"
 
@@ -24,8 +26,17 @@ QWidget* WebBrowserControl::Widget() {
 }
 
 void WebBrowserControl::SetAddress(const std::string& path) {
-    if (view) {
+    if (view && !path.empty()) {
         view->ShowLocalFile(FileSystemPath(path));
+    }
+}
+
+// The URL in its encoded form is plain ASCII, so it comes through code page 936 unchanged.
+void WebBrowserControl::OnLinkClicked(std::function<void(const std::string& link)> handler) {
+    if (view) {
+        view->OnLinkClicked([handler = std::move(handler)](const QUrl& url) {
+            handler(QStringToAnsi(url.toString(QUrl::FullyEncoded)));
+        });
     }
 }
 

@@ -17,6 +17,7 @@ class WebBrowserControl : public BrowserControl {
 
     QWidget* Widget() override;
     void SetAddress(const std::string& path) override;
+    void OnLinkClicked(std::function<void(const std::string& link)> handler) override;
 
   private:
     std::unique_ptr<BrowserView> view;

@@ -6,6 +6,8 @@
 #include <QWebEngineUrlRequestInterceptor>
 #include <QWebEngineView>
 
+#include "app/qt/web_fragment_page.h"
+
 namespace zorvane {
 namespace {
 
@@ -35,7 +37,8 @@ void Restrict(QWebEngineSettings* settings) {
 
 }  // namespace
 
-WebEngineView::WebEngineView() : view(new QWebEngineView) {
+WebEngineView::WebEngineView() : view(new QWebEngineView), page(new WebFragmentPage(view)) {
+    view->setPage(page);
     Restrict(view->settings());
 }
 
@@ -53,8 +56,13 @@ void WebEngineView::ShowLocalFile(const QString& path) {
     QUrl url = QUrl::fromLocalFile(path);
     auto* guard = new LocalFileGuard(view);
     guard->allowed = url;
-    view->page()->setUrlRequestInterceptor(guard);
+    page->setUrlRequestInterceptor(guard);
+    page->Allow(url);
     view->setUrl(url);
+}
+
+void WebEngineView::OnLinkClicked(std::function<void(const QUrl&)> handler) {
+    page->OnLinkClicked(std::move(handler));
 }
 
 }  // namespace zorvane
