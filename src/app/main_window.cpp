@@ -26,8 +26,11 @@ using layout::kOuterWidth;
 using layout::MakeLabel;
 using layout::Place;
 
-MainWindow::MainWindow(AppServices& services)
-    : services(services), detailOpener(services), updateChecker(services) {
+MainWindow::MainWindow(AppServices& services, Settings settings)
+    : services(services),
+      settings(std::move(settings)),
+      detailOpener(services, this->settings.tipsSite),
+      updateChecker(services, this->settings.versionNoteUrl, this->settings.makerSite) {
     setWindowTitle(texts::kMainTitle);
     setWindowIcon(QIcon(QStringLiteral(":/zorvane.ico")));
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
@@ -38,11 +41,13 @@ MainWindow::MainWindow(AppServices& services)
     client->setObjectName(QStringLiteral("client"));
     setCentralWidget(client);
     BuildControls(client);
-    状态条1 = layout::BuildStatusBar(this);
+    状态条1 = layout::BuildStatusBar(this, texts::CreditLine(this->settings.contactUin));
     setStatusBar(状态条1);
     BuildMenu();
-    pager = std::make_unique<TipListPager>(services, *超级列表框1, *标签_页数);
-    clock = std::make_unique<ClockLabelUpdater>(services, *标签_北京时间);
+    pager = std::make_unique<TipListPager>(services, this->settings.tipsSite, *超级列表框1,
+                                           *标签_页数);
+    clock = std::make_unique<ClockLabelUpdater>(services, *标签_北京时间,
+                                                this->settings.timeSource);
     auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
     connect(escape, &QShortcut::activated, this, &QWidget::close);
     StartTimers();
@@ -79,8 +84,8 @@ void MainWindow::BuildMenu() {
         action->setObjectName(action->text());
     }
     connect(checkUpdate, &QAction::triggered, this, [this] { CheckForUpdate(); });
-    connect(website, &QAction::triggered, this, [this] { services.OpenLink(MakerSite()); });
-    connect(contact, &QAction::triggered, this, [this] { services.OpenLink(ContactLink()); });
+    connect(website, &QAction::triggered, this, [this] { services.OpenLink(settings.makerSite); });
+    connect(contact, &QAction::triggered, this, [this] { services.OpenLink(ContactLink(settings.contactUin)); });
 }
 
 void MainWindow::StartTimers() {
@@ -119,7 +124,7 @@ void MainWindow::OnWatchTick() {
 }
 
 void MainWindow::CheckNewestTip() {
-    if (watch.Observe(NewestTipText(services.ReadUrl(TipListUrl("1"))))) {
+    if (watch.Observe(NewestTipText(services.ReadUrl(TipListUrl(settings.tipsSite, "1"))))) {
         LoadTipPage();
         services.PlayAlertClip();
     }

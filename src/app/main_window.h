@@ -9,6 +9,7 @@
 #include "app/tip_list_pager.h"
 #include "app/update_checker.h"
 #include "monitor/new_tip_watch.h"
+#include "monitor/settings.h"
 
 class QCheckBox;
 class QLabel;
@@ -27,7 +28,7 @@ class MainWindow : public QMainWindow {
     Q_OBJECT
 
   public:
-    explicit MainWindow(AppServices& services);
+    MainWindow(AppServices& services, Settings settings);
 
     // Runs before the window is shown; false when the program has been ended meanwhile.
     bool RunCreationHandler();
@@ -65,6 +66,7 @@ class MainWindow : public QMainWindow {
     void MoveToScreenCentre();
 
     AppServices& services;
+    const Settings settings;
     NewTipWatch watch;
     TipDetailOpener detailOpener;
     UpdateChecker updateChecker;

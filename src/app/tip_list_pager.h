@@ -15,7 +15,8 @@ struct TipRow;
 // pages 1 to 99.
 class TipListPager {
   public:
-    TipListPager(AppServices& services, QTableWidget& list, QLabel& pageLabel);
+    TipListPager(AppServices& services, std::string tipsSite, QTableWidget& list,
+                 QLabel& pageLabel);
 
     void LoadTipPage();
     void NextPage();
@@ -28,6 +29,7 @@ class TipListPager {
     void Fill(const std::vector<TipRow>& rows);
 
     AppServices& services;
+    std::string tipsSite;
     QTableWidget& list;
     QLabel& pageLabel;
 };

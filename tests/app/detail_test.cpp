@@ -29,7 +29,7 @@ std::string DetailPage(const std::string& middle) {
 class DetailTest : public ::testing::Test {
   protected:
     test_support::FakeAppServices services;
-    MainWindow window{services};
+    MainWindow window{services, Settings::BuiltIn()};
     std::string detailPath;
 
     void SetUp() override {

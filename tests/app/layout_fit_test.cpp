@@ -17,7 +17,7 @@ namespace {
 class LayoutFitTest : public ::testing::Test {
   protected:
     test_support::FakeAppServices services;
-    MainWindow window{services};
+    MainWindow window{services, Settings::BuiltIn()};
     QFontMetrics metrics{ProgramFont()};
 
     template <typename Widget>

@@ -26,7 +26,7 @@ const std::string kSite = endpoints::kTipsSite;
 class MainWindowTest : public ::testing::Test {
   protected:
     FakeAppServices services;
-    MainWindow window{services};
+    MainWindow window{services, Settings::BuiltIn()};
 
     QLabel* PageLabel() { return window.findChild<QLabel*>(QStringLiteral("标签_页数")); }
     QTableWidget* List() { return window.findChild<QTableWidget*>(QStringLiteral("超级列表框1")); }

@@ -15,7 +15,7 @@ using test_support::FakeAppServices;
 class TrayTest : public ::testing::Test {
   protected:
     FakeAppServices services;
-    MainWindow window{services};
+    MainWindow window{services, Settings::BuiltIn()};
 
     void SetUp() override {
         window.ShowCentred();

@@ -19,7 +19,7 @@ const QString kStartup = QStringLiteral("由于采集网络问题，有时候打
 class UpdateCheckTest : public ::testing::Test {
   protected:
     test_support::FakeAppServices services;
-    MainWindow window{services};
+    MainWindow window{services, Settings::BuiltIn()};
 
     void Note(const std::string& body) {
         services.requestPages[endpoints::kVersionNoteUrl] = TextToBytes(body);

@@ -22,7 +22,7 @@ const std::string kPage3 = std::string(endpoints::kTipsSite) + "/rptlist/3";
 class WatchTest : public ::testing::Test {
   protected:
     test_support::FakeAppServices services;
-    MainWindow window{services};
+    MainWindow window{services, Settings::BuiltIn()};
 
     QCheckBox* Box() { return window.findChild<QCheckBox*>(QStringLiteral("选择框1")); }
     void Tick() {

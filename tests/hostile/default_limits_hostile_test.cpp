@@ -78,7 +78,7 @@ TEST(DefaultLimitsTest, EveryReaderEndsWithinItsOwnLimits) {
 
     ServerBackedServices services;
     services.site = drip.BaseUrl();
-    MainWindow window(services);
+    MainWindow window(services, Settings::BuiltIn());
     auto start = std::chrono::steady_clock::now();
     window.LoadTipPage();
     std::chrono::duration<double> listTook = std::chrono::steady_clock::now() - start;

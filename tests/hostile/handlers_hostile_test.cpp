@@ -53,7 +53,7 @@ class HandlerHostileTest : public ::testing::TestWithParam<HostileCase> {
     QTableWidget* List() { return window.findChild<QTableWidget*>(QStringLiteral("超级列表框1")); }
 
     ServerBackedServices services;
-    MainWindow window{services};
+    MainWindow window{services, Settings::BuiltIn()};
     Served served;
     std::unique_ptr<ScriptedServer> server;
 };
