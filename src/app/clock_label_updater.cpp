@@ -8,13 +8,11 @@
 
 namespace zorvane {
 
-ClockLabelUpdater::ClockLabelUpdater(AppServices& services, QLabel& label,
-                                     std::string timeSource)
+ClockLabelUpdater::ClockLabelUpdater(AppServices& services, QLabel& label, std::string timeSource)
     : services(services), label(label), timeSource(std::move(timeSource)) {}
 
 void ClockLabelUpdater::Tick() {
-    DateTime now =
-        GetNetworkTime(std::nullopt, timeSource, services.RequestObjectFactory());
+    DateTime now = GetNetworkTime(std::nullopt, timeSource, services.RequestObjectFactory());
     label.setText(AnsiToQString(DateTimeText(now)));
 }
 

@@ -10,9 +10,9 @@ namespace zorvane {
 namespace {
 
 // The options that set a setting and take a value; each is named after its key.
-constexpr std::array<std::string_view, 6> kValueOptions = {
-    kTipsSiteKey,   kVersionNoteUrlKey, kMakerSiteKey,
-    kContactUinKey, kTimeSourceKey,     kAlertKeywordsKey};
+constexpr std::array<std::string_view, 6> kValueOptions = {kTipsSiteKey,   kVersionNoteUrlKey,
+                                                           kMakerSiteKey,  kContactUinKey,
+                                                           kTimeSourceKey, kAlertKeywordsKey};
 constexpr std::string_view kConfigOption = "config";
 constexpr std::string_view kNoNotifyOption = "no-notify";
 constexpr std::string_view kQueryOption = "has-configured-site";

@@ -44,10 +44,10 @@ MainWindow::MainWindow(AppServices& services, Settings settings)
     状态条1 = layout::BuildStatusBar(this, texts::CreditLine(this->settings.contactUin));
     setStatusBar(状态条1);
     BuildMenu();
-    pager = std::make_unique<TipListPager>(services, this->settings.tipsSite, *超级列表框1,
-                                           *标签_页数);
-    clock = std::make_unique<ClockLabelUpdater>(services, *标签_北京时间,
-                                                this->settings.timeSource);
+    pager =
+        std::make_unique<TipListPager>(services, this->settings.tipsSite, *超级列表框1, *标签_页数);
+    clock =
+        std::make_unique<ClockLabelUpdater>(services, *标签_北京时间, this->settings.timeSource);
     auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
     connect(escape, &QShortcut::activated, this, &QWidget::close);
     StartTimers();
@@ -85,7 +85,8 @@ void MainWindow::BuildMenu() {
     }
     connect(checkUpdate, &QAction::triggered, this, [this] { CheckForUpdate(); });
     connect(website, &QAction::triggered, this, [this] { services.OpenLink(settings.makerSite); });
-    connect(contact, &QAction::triggered, this, [this] { services.OpenLink(ContactLink(settings.contactUin)); });
+    connect(contact, &QAction::triggered, this,
+            [this] { services.OpenLink(ContactLink(settings.contactUin)); });
 }
 
 void MainWindow::StartTimers() {

@@ -34,8 +34,8 @@ std::optional<std::string> Environment(const char* name) {
 }
 
 SettingsEnvironment CurrentSettingsEnvironment() {
-    SettingsEnvironment environment{Environment("XDG_CONFIG_HOME"),
-                                    Environment("XDG_CONFIG_DIRS"), Environment("HOME")};
+    SettingsEnvironment environment{Environment("XDG_CONFIG_HOME"), Environment("XDG_CONFIG_DIRS"),
+                                    Environment("HOME")};
     if (!environment.home || environment.home->empty()) {
         if (const passwd* entry = getpwuid(getuid()); entry != nullptr && entry->pw_dir) {
             environment.home = entry->pw_dir;
@@ -52,8 +52,8 @@ bool DisplayAvailable() {
         return value != nullptr && *value != '\0';
     };
     std::string platform = Environment("QT_QPA_PLATFORM").value_or("");
-    bool onScreen = platform.empty() || platform.rfind("xcb", 0) == 0 ||
-                    platform.rfind("wayland", 0) == 0;
+    bool onScreen =
+        platform.empty() || platform.rfind("xcb", 0) == 0 || platform.rfind("wayland", 0) == 0;
     return onScreen && (set("DISPLAY") || set("WAYLAND_DISPLAY"));
 }
 

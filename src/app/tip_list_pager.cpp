@@ -45,7 +45,8 @@ void TipListPager::SetPageCaption(const std::string& caption) {
 // rows shown, the list is left as it is: the selection and scroll position stay, and a
 // reload every 10 seconds costs no repaint.
 void TipListPager::LoadTipPage() {
-    std::vector<TipRow> rows = AnalyseTipPage(services.ReadUrl(TipListUrl(tipsSite, PageCaption())));
+    std::vector<TipRow> rows =
+        AnalyseTipPage(services.ReadUrl(TipListUrl(tipsSite, PageCaption())));
     if (!Shows(rows)) {
         Fill(rows);
     }

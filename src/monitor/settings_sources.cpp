@@ -23,8 +23,8 @@ bool ApplyFile(const std::string& path, bool mustExist, const SettingsFileReader
         return true;
     }
     if (file.status != SettingsFileRead::Status::kRead) {
-        std::string why = file.status == SettingsFileRead::Status::kMissing ? "no such file"
-                                                                             : file.error;
+        std::string why =
+            file.status == SettingsFileRead::Status::kMissing ? "no such file" : file.error;
         loaded.error = path + ": cannot be read: " + why;
         return false;
     }
@@ -37,8 +37,8 @@ bool ApplyFile(const std::string& path, bool mustExist, const SettingsFileReader
     }
     for (const SettingsLine& line : contents.lines) {
         if (auto problem = ApplySetting(loaded.settings, line.key, line.value)) {
-            loaded.error = path + ":" + std::to_string(line.number) + ": " + line.key + ": " +
-                           *problem;
+            loaded.error =
+                path + ":" + std::to_string(line.number) + ": " + line.key + ": " + *problem;
             return false;
         }
         loaded.tipsSiteFromFile = loaded.tipsSiteFromFile || line.key == kTipsSiteKey;
@@ -88,8 +88,7 @@ LoadedSettings LoadSettings(const SettingsSources& sources, const SettingsFileRe
     LoadedSettings loaded;
     loaded.settings = Settings::BuiltIn();
     SettingsFileLocations locations = LocateSettingsFiles(sources.environment);
-    for (auto file = locations.systemFiles.rbegin(); file != locations.systemFiles.rend();
-         ++file) {
+    for (auto file = locations.systemFiles.rbegin(); file != locations.systemFiles.rend(); ++file) {
         if (!ApplyFile(*file, false, read, loaded)) {
             return loaded;
         }

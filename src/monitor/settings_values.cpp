@@ -21,8 +21,8 @@ bool AllOf(std::string_view text, bool (*test)(char)) {
 }
 
 bool IsHostNameChar(char c) {
-    return IsDigit(c) || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '-' ||
-           c == '.' || c == '_';
+    return IsDigit(c) || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '-' || c == '.' ||
+           c == '_';
 }
 
 bool IsAddressChar(char c) {
@@ -172,8 +172,8 @@ std::optional<std::string> ApplyUrl(std::string& field, std::string_view value, 
 }  // namespace
 
 bool IsSettingKey(std::string_view key) {
-    constexpr std::array kKeys = {kTipsSiteKey,   kVersionNoteUrlKey, kMakerSiteKey,
-                                  kContactUinKey, kTimeSourceKey,     kNotifyKey,
+    constexpr std::array kKeys = {kTipsSiteKey,     kVersionNoteUrlKey, kMakerSiteKey,
+                                  kContactUinKey,   kTimeSourceKey,     kNotifyKey,
                                   kAlertKeywordsKey};
     return std::find(kKeys.begin(), kKeys.end(), key) != kKeys.end();
 }
@@ -234,8 +234,11 @@ bool IsUtf8(std::string_view text) {
     size_t i = 0;
     while (i < text.size()) {
         unsigned char lead = static_cast<unsigned char>(text[i]);
-        size_t length = lead < 0x80 ? 1 : (lead >> 5) == 0x6 ? 2 : (lead >> 4) == 0xE ? 3
-                                      : (lead >> 3) == 0x1E ? 4 : 0;
+        size_t length = lead < 0x80           ? 1
+                        : (lead >> 5) == 0x6  ? 2
+                        : (lead >> 4) == 0xE  ? 3
+                        : (lead >> 3) == 0x1E ? 4
+                                              : 0;
         if (length == 0 || i + length > text.size()) {
             return false;
         }

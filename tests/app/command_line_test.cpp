@@ -77,10 +77,9 @@ TEST(CommandLineTest, RefusesWhatItDoesNotKnowInOneLine) {
 TEST(CommandLineTest, HelpNamesEveryOptionAndTheFilesItReads) {
     std::string help = HelpText({"/home/u/.config/zorvane/zorvane.conf",
                                  {"/etc/xdg/zorvane/zorvane.conf", "/opt/zorvane/zorvane.conf"}});
-    for (const char* option :
-         {"--tips-site URL", "--version-note-url URL", "--maker-site URL", "--contact-uin DIGITS",
-          "--time-source URL", "--no-notify", "--alert-keywords LIST", "--config FILE", "--help",
-          "--version"}) {
+    for (const char* option : {"--tips-site URL", "--version-note-url URL", "--maker-site URL",
+                               "--contact-uin DIGITS", "--time-source URL", "--no-notify",
+                               "--alert-keywords LIST", "--config FILE", "--help", "--version"}) {
         EXPECT_NE(help.find(option), std::string::npos) << option;
     }
     size_t user = help.find("\n  /home/u/.config/zorvane/zorvane.conf\n");

@@ -36,8 +36,8 @@ void WriteFile(const std::filesystem::path& path, const std::string& text) {
 
 // The options that aim every endpoint at a site.
 std::vector<std::string> SiteOptions(const std::string& base) {
-    return {"--tips-site",   base, "--version-note-url", base + "/note", "--maker-site",
-            base + "/",      "--time-source", base + "/"};
+    return {"--tips-site",  base,       "--version-note-url", base + "/note",
+            "--maker-site", base + "/", "--time-source",      base + "/"};
 }
 
 // The real program under Xvfb against the demo site, driven the way a person would. Each test

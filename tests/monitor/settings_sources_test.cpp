@@ -2,14 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <map>
 
 #include "monitor/settings_file_reader.h"
 #include "support/temp_directory.h"
 #include "text/code_pages.h"
-
-#include <filesystem>
-#include <fstream>
 
 namespace zorvane {
 namespace {
@@ -27,8 +26,8 @@ struct Files {
         if (found == byPath.end()) {
             return read;
         }
-        read.status = found->second ? SettingsFileRead::Status::kRead
-                                    : SettingsFileRead::Status::kFailed;
+        read.status =
+            found->second ? SettingsFileRead::Status::kRead : SettingsFileRead::Status::kFailed;
         read.text = found->second.value_or("");
         read.error = found->second ? "" : "Permission denied";
         return read;
@@ -113,7 +112,10 @@ TEST(SettingsSourcesTest, FilesAreFoundWhereTheXdgVariablesSay) {
     } cases[] = {
         {std::nullopt, std::nullopt, "/home/u", kUserFile, {kSystemFile}},
         {"/x/cfg", "", "/home/u", "/x/cfg/zorvane/zorvane.conf", {kSystemFile}},
-        {"relative", "/a/:rel:/b", "/home/u", kUserFile,
+        {"relative",
+         "/a/:rel:/b",
+         "/home/u",
+         kUserFile,
          {"/a/zorvane/zorvane.conf", "/b/zorvane/zorvane.conf"}},
         {std::nullopt, "/", std::nullopt, std::nullopt, {"/zorvane/zorvane.conf"}},
     };
@@ -218,11 +220,12 @@ TEST(SettingsSourcesTest, UnknownKeysAndOtherSectionsAreWarnedAboutAndIgnored) {
     ASSERT_FALSE(loaded.error) << *loaded.error;
     EXPECT_EQ(loaded.settings.contactUin, "7");
     EXPECT_EQ(loaded.settings.tipsSite, Settings::BuiltIn().tipsSite);
-    EXPECT_EQ(loaded.warnings,
-              (std::vector<std::string>{
-                  std::string(kUserFile) + ":1: unknown key \"colour\" is ignored",
-                  std::string(kUserFile) + ":3: section [Window] is ignored; only [General] is read",
-                  std::string(kUserFile) + ":6: unknown key \"Tips-Site\" is ignored"}));
+    EXPECT_EQ(
+        loaded.warnings,
+        (std::vector<std::string>{
+            std::string(kUserFile) + ":1: unknown key \"colour\" is ignored",
+            std::string(kUserFile) + ":3: section [Window] is ignored; only [General] is read",
+            std::string(kUserFile) + ":6: unknown key \"Tips-Site\" is ignored"}));
 }
 
 TEST(SettingsSourcesTest, FilesThatCannotBeUsedAreRefusedNamingTheFile) {
@@ -232,20 +235,33 @@ TEST(SettingsSourcesTest, FilesThatCannotBeUsedAreRefusedNamingTheFile) {
         std::optional<std::string> configFile;
         const char* error;
     } cases[] = {
-        {"unreadable user file", {{{kUserFile, std::nullopt}}}, std::nullopt,
+        {"unreadable user file",
+         {{{kUserFile, std::nullopt}}},
+         std::nullopt,
          "/home/u/.config/zorvane/zorvane.conf: cannot be read: Permission denied"},
-        {"unreadable system file", {{{kSystemFile, std::nullopt}}}, std::nullopt,
+        {"unreadable system file",
+         {{{kSystemFile, std::nullopt}}},
+         std::nullopt,
          "/etc/xdg/zorvane/zorvane.conf: cannot be read: Permission denied"},
-        {"missing --config file", {}, "/tmp/none.conf",
+        {"missing --config file",
+         {},
+         "/tmp/none.conf",
          "/tmp/none.conf: cannot be read: no such file"},
-        {"a line without '='", {{{kUserFile, "\n\ntips-site http://x\n"}}}, std::nullopt,
+        {"a line without '='",
+         {{{kUserFile, "\n\ntips-site http://x\n"}}},
+         std::nullopt,
          "/home/u/.config/zorvane/zorvane.conf:3: not a key=value line: \"tips-site http://x\""},
-        {"a line that is not UTF-8", {{{kUserFile, "alert-keywords=\xBE\xA9\xB6\xAB"}}},
-         std::nullopt, "/home/u/.config/zorvane/zorvane.conf:1: the line is not UTF-8 text"},
+        {"a line that is not UTF-8",
+         {{{kUserFile, "alert-keywords=\xBE\xA9\xB6\xAB"}}},
+         std::nullopt,
+         "/home/u/.config/zorvane/zorvane.conf:1: the line is not UTF-8 text"},
         {"a bad value in a system file that the user file overrides",
-         {{{kSystemFile, "contact-uin=x"}, {kUserFile, "contact-uin=9"}}}, std::nullopt,
+         {{{kSystemFile, "contact-uin=x"}, {kUserFile, "contact-uin=9"}}},
+         std::nullopt,
          "/etc/xdg/zorvane/zorvane.conf:1: contact-uin: \"x\" is not 1 to 15 decimal digits"},
-        {"control characters are shown escaped", {{{kUserFile, "notify=\x1b[31m"}}}, std::nullopt,
+        {"control characters are shown escaped",
+         {{{kUserFile, "notify=\x1b[31m"}}},
+         std::nullopt,
          "/home/u/.config/zorvane/zorvane.conf:1: notify: \"\\x1B[31m\" is neither true nor "
          "false"},
     };

@@ -40,7 +40,8 @@ class RecordingOpener {
 
 TEST(QtAppServicesTest, LinksReachTheOpenerByteForByte) {
     for (const std::string& link :
-         {ContactLink(Settings::BuiltIn().contactUin), std::string("http://Example.COM:8080/A?B=C#D"), Settings::BuiltIn().makerSite}) {
+         {ContactLink(Settings::BuiltIn().contactUin),
+          std::string("http://Example.COM:8080/A?B=C#D"), Settings::BuiltIn().makerSite}) {
         RecordingOpener opener;
         QtAppServices services(opener.Script());
         services.OpenLink(link);
