@@ -11,6 +11,7 @@
 
 #include "app/app_texts.h"
 #include "app/command_line.h"
+#include "app/display_probe.h"
 #include "app/main_window.h"
 #include "app/program_font.h"
 #include "app/qt/browser_engine_setup.h"
@@ -42,19 +43,6 @@ SettingsEnvironment CurrentSettingsEnvironment() {
         }
     }
     return environment;
-}
-
-// Whether a message box could be shown: a desktop session to show it on, and a platform
-// that puts it there (a box on the off-screen platform would wait for a click forever).
-bool DisplayAvailable() {
-    auto set = [](const char* name) {
-        const char* value = std::getenv(name);
-        return value != nullptr && *value != '\0';
-    };
-    std::string platform = Environment("QT_QPA_PLATFORM").value_or("");
-    bool onScreen =
-        platform.empty() || platform.rfind("xcb", 0) == 0 || platform.rfind("wayland", 0) == 0;
-    return onScreen && (set("DISPLAY") || set("WAYLAND_DISPLAY"));
 }
 
 // One line on standard error and, with a display, the same text in a message box. Nothing
