@@ -1,5 +1,5 @@
 # Install rules: the program, the demo site and its launcher, the desktop entry, the theme
-# icons, the AppStream metainfo and the manual page.
+# icons, the AppStream metainfo, the manual page and an example settings file.
 include(GNUInstallDirs)
 
 set(ZORVANE_APP_ID "io.github.zorvane.Zorvane")
@@ -20,8 +20,8 @@ if(NOT TARGET zorvane)
 endif()
 
 # Built for the local demo site, the program has nothing to read until that site runs, and
-# its update check would end it at once; the menu then starts the launcher, which brings
-# the site up first.
+# its update check would end it at once; the menu then starts the launcher, which runs the
+# program against the site a settings file names, or else brings the demo site up first.
 set(demo_site "http://127.0.0.1:${ZORVANE_DEMO_PORT}")
 if(ZORVANE_TIPS_SITE STREQUAL demo_site OR ZORVANE_VERSION_NOTE_URL MATCHES "^${demo_site}/")
     set(ZORVANE_DESKTOP_EXEC zorvane-demo)
@@ -59,3 +59,5 @@ install(DIRECTORY ${PROJECT_SOURCE_DIR}/resources/icons/
         DESTINATION ${CMAKE_INSTALL_DATADIR}/icons)
 install(FILES ${staged}/zorvane.1.gz ${staged}/zorvane-demo.1.gz ${staged}/zorvane-demo-site.1.gz
         DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+install(FILES ${PROJECT_SOURCE_DIR}/packaging/zorvane.conf
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/zorvane/examples)

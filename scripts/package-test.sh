@@ -7,7 +7,9 @@
 # window with the demo's first tip at the top of the list, write that tip's article to
 # ~/.local/share/zorvane/内容页.html in code page 936, open the 1920 x 1080 detail window
 # showing it, run the browser engine in its sandbox or say once why not, and end with exit
-# code 0 on Esc. Last, the package is removed and nothing of it may be left under /usr.
+# code 0 on Esc. Then the user gets a settings file that names a demo site on another port,
+# and the desktop entry's command must run the program against that site alone. Last, the
+# package is removed and nothing of it may be left under /usr.
 #
 # ZORVANE_PACKAGE_BUILD_DIR (default build/default, the preset's) names the build to package;
 # ZORVANE_PACKAGE_PORT points that build's endpoints at the demo site on another port, so that
@@ -366,6 +368,44 @@ if grep -q '^Exec=zorvane-demo$' "$entry"; then
     pass "desktop-entry: the launcher stopped its demo site"
 fi
 [ ! -e "/usr/bin/$detail_name" ] || fail "the program wrote into /usr/bin"
+
+# Run 4: the desktop entry's command with a user settings file that names a demo site on
+# another port: the program watches that site, and no demo site comes up on the build's.
+demo_port=$port
+port=
+for p in $(seq $((demo_port + 1)) $((demo_port + 50))); do
+    (exec 3<>"/dev/tcp/127.0.0.1/$p") 2>/dev/null || { port=$p; break; }
+done
+[ -n "$port" ] || fail "no free port above $demo_port for the configured site"
+site_url=http://127.0.0.1:$port
+runuser -u "$user" -- mkdir -p "$home/.config/zorvane"
+runuser -u "$user" -- tee "$home/.config/zorvane/zorvane.conf" >/dev/null <<CONF
+# written by the package test
+[General]
+tips-site=$site_url
+version-note-url=$site_url/note
+maker-site=$site_url/
+time-source=$site_url/
+contact-uin=123456789
+CONF
+start_group "$work/configured-site.log" runuser -u "$user" -- /usr/bin/zorvane-demo-site --port "$port"
+configured_site=$last_pid
+wait_until 100 site_answers || fail "the configured demo site does not answer on $port"
+rm -f "$home/.local/share/zorvane/$detail_name"
+start_group "$work/configured-entry.log" "${as_user[@]}" sh -c "$exec_line"
+entry_pid=$last_pid
+# Notes whether anything answers on the build's port while the entry's command runs.
+(
+    while kill -0 "$entry_pid" 2>/dev/null; do
+        (exec 3<>"/dev/tcp/127.0.0.1/$demo_port") 2>/dev/null && touch "$work/demo-port-answered"
+        sleep 0.3
+    done
+) &
+check_run configured-entry "$entry_pid" any
+[ ! -e "$work/demo-port-answered" ] ||
+    fail "configured-entry: a demo site came up on the build's port $demo_port"
+pass "configured-entry: the menu entry watched the configured site on $port, none on $demo_port"
+stop_group "$configured_site"
 
 # ---------------------------------------------------------------- remove
 apt-get remove -y zorvane >"$work/remove.log" 2>&1 || fail "apt-get remove zorvane"

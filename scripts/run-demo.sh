@@ -17,4 +17,8 @@ for _ in $(seq 50); do
     sleep 0.1
 done
 
-build/default/src/zorvane
+# The demo site's addresses are given as options, so that a settings file of the user's own
+# does not send the demo elsewhere.
+url=http://127.0.0.1:${port:-8765}
+build/default/src/zorvane --tips-site "$url" --version-note-url "$url/note" \
+    --maker-site "$url/" --time-source "$url/"

@@ -1,8 +1,7 @@
 #pragma once
 
 #include <QString>
-
-#include "endpoints.h"
+#include <string>
 
 // The program's own texts, exactly as the user sees them.
 namespace zorvane::texts {
@@ -30,7 +29,10 @@ inline const QString kColumnTime = QStringLiteral("更新时间");
 inline const QString kColumnText = QStringLiteral("线报内容");
 
 inline const QString kVersion = QStringLiteral("版本:1.2");
-inline const QString kCredit = QStringLiteral("Zorvane 工作室  联系账号:" ZORVANE_CONTACT_UIN_TEXT);
+// The credit line of the status bar, naming the maker's messenger account.
+inline QString CreditLine(const std::string& contactUin) {
+    return QStringLiteral("Zorvane 工作室  联系账号:") + QString::fromStdString(contactUin);
+}
 
 inline const QString kMenu = QStringLiteral("菜单");
 inline const QString kMenuCheckUpdate = QStringLiteral("检测更新");

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 class QLabel;
 
 namespace zorvane {
@@ -9,13 +11,14 @@ class AppServices;
 // Sets the clock label to the Beijing time read from the network, once a tick.
 class ClockLabelUpdater {
   public:
-    ClockLabelUpdater(AppServices& services, QLabel& label);
+    ClockLabelUpdater(AppServices& services, QLabel& label, std::string timeSource);
 
     void Tick();
 
   private:
     AppServices& services;
     QLabel& label;
+    std::string timeSource;
 };
 
 }  // namespace zorvane

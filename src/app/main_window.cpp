@@ -32,8 +32,8 @@ MainWindow::MainWindow(AppServices& services, Settings settings)
     : services(services),
       settings(std::move(settings)),
       watch(this->settings.alertKeywords),
-      detailOpener(services),
-      updateChecker(services) {
+      detailOpener(services, this->settings.tipsSite),
+      updateChecker(services, this->settings.versionNoteUrl, this->settings.makerSite) {
     setWindowTitle(texts::kMainTitle);
     setWindowIcon(QIcon(QStringLiteral(":/zorvane.ico")));
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
@@ -44,12 +44,14 @@ MainWindow::MainWindow(AppServices& services, Settings settings)
     client->setObjectName(QStringLiteral("client"));
     setCentralWidget(client);
     BuildControls(client);
-    状态条1 = layout::BuildStatusBar(this);
+    状态条1 = layout::BuildStatusBar(this, texts::CreditLine(this->settings.contactUin));
     setStatusBar(状态条1);
     BuildMenu();
-    pager = std::make_unique<TipListPager>(services, *超级列表框1, *标签_页数);
+    pager =
+        std::make_unique<TipListPager>(services, this->settings.tipsSite, *超级列表框1, *标签_页数);
+    clock =
+        std::make_unique<ClockLabelUpdater>(services, *标签_北京时间, this->settings.timeSource);
     pager->SetAlertKeywords(this->settings.alertKeywords);
-    clock = std::make_unique<ClockLabelUpdater>(services, *标签_北京时间);
     auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
     connect(escape, &QShortcut::activated, this, &QWidget::close);
     StartTimers();
@@ -86,8 +88,9 @@ void MainWindow::BuildMenu() {
         action->setObjectName(action->text());
     }
     connect(checkUpdate, &QAction::triggered, this, [this] { CheckForUpdate(); });
-    connect(website, &QAction::triggered, this, [this] { services.OpenLink(MakerSite()); });
-    connect(contact, &QAction::triggered, this, [this] { services.OpenLink(ContactLink()); });
+    connect(website, &QAction::triggered, this, [this] { services.OpenLink(settings.makerSite); });
+    connect(contact, &QAction::triggered, this,
+            [this] { services.OpenLink(ContactLink(settings.contactUin)); });
 }
 
 void MainWindow::StartTimers() {
@@ -126,7 +129,7 @@ void MainWindow::OnWatchTick() {
 }
 
 void MainWindow::CheckNewestTip() {
-    ObservePageOne(TryAnalyseTipPage(services.ReadUrl(TipListUrl("1"))));
+    ObservePageOne(TryAnalyseTipPage(services.ReadUrl(TipListUrl(settings.tipsSite, "1"))));
 }
 
 void MainWindow::ObservePageOne(std::optional<std::vector<TipRow>> page) {

@@ -71,7 +71,7 @@ class MainWindow : public QMainWindow {
     void NotifyOfTip(const TipRow& tip);
 
     AppServices& services;
-    Settings settings;
+    const Settings settings;
     NewTipWatch watch;
     TipDetailOpener detailOpener;
     UpdateChecker updateChecker;

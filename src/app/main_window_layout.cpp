@@ -45,13 +45,13 @@ QTableWidget* BuildTipList(QWidget* client) {
     return list;
 }
 
-QStatusBar* BuildStatusBar(QWidget* window) {
+QStatusBar* BuildStatusBar(QWidget* window, const QString& credit) {
     auto* bar = new QStatusBar(window);
     bar->setObjectName(QStringLiteral("状态条1"));
     bar->setSizeGripEnabled(false);
     bar->setFixedHeight(20);
     const int widths[] = {80, 250, 180, 50};
-    const QString panelTexts[] = {texts::kVersion, QString(), texts::kCredit, QString()};
+    const QString panelTexts[] = {texts::kVersion, QString(), credit, QString()};
     int left = 0;
     for (int i = 0; i < 4; ++i) {
         auto* panel = MakeLabel(bar, panelTexts[i], Qt::black);
@@ -60,7 +60,7 @@ QStatusBar* BuildStatusBar(QWidget* window) {
         panel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
         left += widths[i];
     }
-    bar->findChild<QLabel*>(QStringLiteral("状态条1_3"))->setToolTip(texts::kCredit);
+    bar->findChild<QLabel*>(QStringLiteral("状态条1_3"))->setToolTip(credit);
     return bar;
 }
 

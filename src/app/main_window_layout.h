@@ -26,7 +26,8 @@ QLabel* MakeLabel(QWidget* parent, const QString& text, QColor colour);
 // The report-style list `超级列表框1`: a hidden ID column, the time and the text.
 QTableWidget* BuildTipList(QWidget* client);
 
-// The status bar `状态条1` with its four panels `状态条1_0` to `状态条1_3`.
-QStatusBar* BuildStatusBar(QWidget* window);
+// The status bar `状态条1` with its four panels `状态条1_0` to `状态条1_3`; the credit line
+// stands in panel 2 and is panel 3's tooltip.
+QStatusBar* BuildStatusBar(QWidget* window, const QString& credit);
 
 }  // namespace zorvane::layout

@@ -2,7 +2,8 @@
 
 namespace zorvane {
 
-// The whole life of the program: start-up, message loop, exit. Always returns 0.
+// The whole life of the program: its command line and settings, start-up, message loop,
+// exit. Returns 0, or 2 when the command line or the settings are not valid.
 int RunProgram(int argc, char** argv);
 
 }  // namespace zorvane

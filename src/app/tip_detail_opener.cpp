@@ -7,10 +7,11 @@
 
 namespace zorvane {
 
-TipDetailOpener::TipDetailOpener(AppServices& services) : services(services) {}
+TipDetailOpener::TipDetailOpener(AppServices& services, std::string tipsSite)
+    : services(services), tipsSite(std::move(tipsSite)) {}
 
 void TipDetailOpener::Open(const std::string& id) {
-    std::string fragment = CutDetailFragment(services.ReadDetailPage(TipDetailUrl(id)));
+    std::string fragment = CutDetailFragment(services.ReadDetailPage(TipDetailUrl(tipsSite, id)));
     services.WriteFile(RunDirectoryFile(kDetailFileName), TextToBytes(fragment));
     if (window) {
         BringForward();

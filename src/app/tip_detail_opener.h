@@ -13,7 +13,7 @@ class AppServices;
 // one detail window, which it opens the first time and brings forward after that.
 class TipDetailOpener {
   public:
-    explicit TipDetailOpener(AppServices& services);
+    TipDetailOpener(AppServices& services, std::string tipsSite);
 
     void Open(const std::string& id);
     DetailWindow* Window() const { return window; }
@@ -23,6 +23,7 @@ class TipDetailOpener {
     void BringForward();
 
     AppServices& services;
+    std::string tipsSite;
     QPointer<DetailWindow> window;
 };
 

@@ -30,8 +30,9 @@ std::array<const std::string*, 3> Cells(const TipRow& row) {
 
 }  // namespace
 
-TipListPager::TipListPager(AppServices& services, QTableWidget& list, QLabel& pageLabel)
-    : services(services), list(list), pageLabel(pageLabel) {}
+TipListPager::TipListPager(AppServices& services, std::string tipsSite, QTableWidget& list,
+                           QLabel& pageLabel)
+    : services(services), tipsSite(std::move(tipsSite)), list(list), pageLabel(pageLabel) {}
 
 std::string TipListPager::PageCaption() const {
     return QStringToAnsi(pageLabel.text());
@@ -46,7 +47,8 @@ void TipListPager::SetPageCaption(const std::string& caption) {
 // rows shown, the list is left as it is: the selection and scroll position stay, and a
 // reload every 10 seconds costs no repaint.
 void TipListPager::LoadTipPage() {
-    std::vector<TipRow> rows = AnalyseTipPage(services.ReadUrl(TipListUrl(PageCaption())));
+    std::vector<TipRow> rows =
+        AnalyseTipPage(services.ReadUrl(TipListUrl(tipsSite, PageCaption())));
     if (!Shows(rows)) {
         Fill(rows);
     }

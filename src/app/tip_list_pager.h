@@ -16,7 +16,8 @@ struct TipRow;
 // pages 1 to 99.
 class TipListPager {
   public:
-    TipListPager(AppServices& services, QTableWidget& list, QLabel& pageLabel);
+    TipListPager(AppServices& services, std::string tipsSite, QTableWidget& list,
+                 QLabel& pageLabel);
 
     // Rows whose text holds one of these are shown in bold.
     void SetAlertKeywords(std::vector<std::string> keywords) {
@@ -34,6 +35,7 @@ class TipListPager {
     void Fill(const std::vector<TipRow>& rows);
 
     AppServices& services;
+    std::string tipsSite;
     QTableWidget& list;
     QLabel& pageLabel;
     std::vector<std::string> alertKeywords;

@@ -7,13 +7,17 @@
 
 namespace zorvane {
 
-UpdateChecker::UpdateChecker(AppServices& services) : services(services) {}
+UpdateChecker::UpdateChecker(AppServices& services, std::string versionNoteUrl,
+                             std::string makerSite)
+    : services(services),
+      versionNoteUrl(std::move(versionNoteUrl)),
+      makerSite(std::move(makerSite)) {}
 
 bool UpdateChecker::Check(const std::string& ownVersion) {
-    std::string published = PublishedVersion(BytesToText(services.RequestPage(VersionNoteUrl())));
+    std::string published = PublishedVersion(BytesToText(services.RequestPage(versionNoteUrl)));
     if (ownVersion != published) {
         services.ShowMessage(QStringToAnsi(texts::kOutOfDate));
-        services.OpenLink(MakerSite());
+        services.OpenLink(makerSite);
         services.ExitProgram(0);
         return false;
     }

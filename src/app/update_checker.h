@@ -9,7 +9,7 @@ class AppServices;
 // Compares the program's own version text with the one the version note page publishes.
 class UpdateChecker {
   public:
-    explicit UpdateChecker(AppServices& services);
+    UpdateChecker(AppServices& services, std::string versionNoteUrl, std::string makerSite);
 
     // True when the two are the same. Any difference, an unreadable page included, says so,
     // opens the maker's site and ends the program.
@@ -17,6 +17,8 @@ class UpdateChecker {
 
   private:
     AppServices& services;
+    std::string versionNoteUrl;
+    std::string makerSite;
 };
 
 }  // namespace zorvane

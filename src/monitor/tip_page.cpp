@@ -2,7 +2,6 @@
 
 #include <utility>
 
-#include "endpoints.h"
 #include "text/code_pages.h"
 #include "text/regex_object.h"
 #include "text/text_markers.h"
@@ -48,16 +47,16 @@ TipPageAnalysis AnalyseTipPageFully(Bytes& body) {
 
 }  // namespace
 
-std::string TipListUrl(const std::string& pageCaption) {
-    std::string url = endpoints::kTipsSite;
+std::string TipListUrl(const std::string& tipsSite, const std::string& pageCaption) {
+    std::string url = tipsSite;
     if (pageCaption == "1") {
         return url + "/rptlist";
     }
     return url + "/rptlist/" + pageCaption;
 }
 
-std::string TipDetailUrl(const std::string& id) {
-    return endpoints::kTipsSite + ("/rpt/" + id);
+std::string TipDetailUrl(const std::string& tipsSite, const std::string& id) {
+    return tipsSite + "/rpt/" + id;
 }
 
 std::vector<TipRow> AnalyseTipPage(Bytes body) {

@@ -15,11 +15,12 @@ struct TipRow {
     std::string text;
 };
 
-// The list page URL for a page caption: "/rptlist" for "1", "/rptlist/<caption>" otherwise.
-std::string TipListUrl(const std::string& pageCaption);
+// The list page URL for a page caption on the tips site (scheme and host[:port]): "/rptlist"
+// for "1", "/rptlist/<caption>" otherwise.
+std::string TipListUrl(const std::string& tipsSite, const std::string& pageCaption);
 
-// The detail page URL of a tip ID.
-std::string TipDetailUrl(const std::string& id);
+// The detail page URL of a tip ID on the tips site.
+std::string TipDetailUrl(const std::string& tipsSite, const std::string& id);
 
 // Every entry of a list page body (UTF-8), in page order, texts in code page 936. The body is
 // taken over and let go once it has been converted, before the page is searched.

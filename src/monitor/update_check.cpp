@@ -1,6 +1,5 @@
 #include "monitor/update_check.h"
 
-#include "endpoints.h"
 #include "text/code_pages.h"
 #include "text/text_markers.h"
 
@@ -17,17 +16,8 @@ std::string PublishedVersion(const std::string& noteText) {
     return TextBetween(Utf8ToAnsi(noteText), kOpenBracket, kCloseBracket);
 }
 
-std::string VersionNoteUrl() {
-    return endpoints::kVersionNoteUrl;
-}
-
-std::string MakerSite() {
-    return endpoints::kMakerSite;
-}
-
-std::string ContactLink() {
-    return std::string("tencent://AddContact/?fromId=50&fromSubId=1&subcmd=all&uin=") +
-           endpoints::kContactUin;
+std::string ContactLink(const std::string& contactUin) {
+    return "tencent://AddContact/?fromId=50&fromSubId=1&subcmd=all&uin=" + contactUin;
 }
 
 }  // namespace zorvane

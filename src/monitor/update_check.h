@@ -8,9 +8,7 @@ namespace zorvane {
 // inside its first "【" … "】" pair, empty when there is none.
 std::string PublishedVersion(const std::string& noteText);
 
-std::string VersionNoteUrl();
-std::string MakerSite();
-// The messenger's add-contact link for the maker's account.
-std::string ContactLink();
+// The messenger's add-contact link for the maker's account number.
+std::string ContactLink(const std::string& contactUin);
 
 }  // namespace zorvane

@@ -3,6 +3,7 @@
 #include <QImage>
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <regex>
 #include <sstream>
@@ -11,8 +12,8 @@
 #include "child_process.h"
 #include "demo-site/demo_site.h"
 #include "demo-site/http_server.h"
-#include "endpoints.h"
 #include "monitor/tip_detail.h"
+#include "support/temp_directory.h"
 #include "x_session.h"
 
 namespace zorvane {
@@ -24,35 +25,59 @@ using test_support::ChildProcess;
 constexpr const char* kMainTitle = "Zorvane（可语音提醒）";
 constexpr const char* kMessageTitle = "^信息：$";
 
-uint16_t SitePort() {
-    std::string site = endpoints::kTipsSite;
-    return static_cast<uint16_t>(std::stoi(site.substr(site.rfind(':') + 1)));
-}
-
-demo::ServerOptions SiteOptions() {
-    demo::ServerOptions options;
-    options.port = SitePort();
-    return options;
-}
-
 std::string ProgramPath() {
     return std::string(ZORVANE_BINARY_DIR) + "/src/zorvane";
 }
 
-// The real program under Xvfb against the demo site, driven the way a person would.
+void WriteFile(const std::filesystem::path& path, const std::string& text) {
+    std::filesystem::create_directories(path.parent_path());
+    std::ofstream(path, std::ios::binary) << text;
+}
+
+// The options that aim every endpoint at a site.
+std::vector<std::string> SiteOptions(const std::string& base) {
+    return {"--tips-site",  base,       "--version-note-url", base + "/note",
+            "--maker-site", base + "/", "--time-source",      base + "/"};
+}
+
+// The real program under Xvfb against the demo site, driven the way a person would. Each test
+// has its own demo site on a free port, its own settings directories (so the user's own
+// files do not count) and its own copy of the program, whose directory is its run directory:
+// runs beside each other share nothing.
 class ProgramTest : public ::testing::Test {
   protected:
     // A fixed clock keeps the newest tip where the test expects it.
     demo::DemoSite tips{[] { return std::chrono::system_clock::time_point(1765500000s); }};
-    demo::HttpServer site{tips, SiteOptions()};
+    demo::HttpServer site{tips};
+    test_support::TempDirectory dir;
     std::unique_ptr<ChildProcess> program;
 
-    void Start() {
+    std::filesystem::path UserSettingsFile() const {
+        return dir.Path() / "config" / "zorvane" / "zorvane.conf";
+    }
+    std::filesystem::path DetailFile() const { return dir.Path() / "内容页.html"; }
+
+    void Start() { Start(SiteOptions(site.BaseUrl())); }
+
+    void Start(const std::vector<std::string>& options) {
+        std::filesystem::path copy = dir.Path() / "zorvane";
+        std::filesystem::copy_file(ProgramPath(), copy,
+                                   std::filesystem::copy_options::overwrite_existing);
+        std::vector<std::string> argv{copy.string()};
+        argv.insert(argv.end(), options.begin(), options.end());
         program = std::make_unique<ChildProcess>(
-            std::vector<std::string>{ProgramPath()},
-            std::vector<std::string>{"DISPLAY=" + test_support::TestDisplay(),
-                                     "QT_QPA_PLATFORM=xcb"});
+            argv, std::vector<std::string>{"DISPLAY=" + test_support::TestDisplay(),
+                                           "QT_QPA_PLATFORM=xcb",
+                                           "XDG_CONFIG_HOME=" + (dir.Path() / "config").string(),
+                                           "XDG_CONFIG_DIRS=" + (dir.Path() / "xdg").string()});
         ASSERT_TRUE(program->Started());
+    }
+
+    bool SiteSaw(const std::string& method, const std::string& target) const {
+        auto requests = site.Requests();
+        return std::any_of(requests.begin(), requests.end(), [&](const demo::RecordedRequest& r) {
+            return r.method == method && r.target == target;
+        });
     }
 
     // Closes every message box until the main window shows.
@@ -130,8 +155,7 @@ std::string FileBytes(const std::string& path) {
 }
 
 TEST_F(ProgramTest, DoubleClickingTheFirstTipShowsItsArticle) {
-    std::string detailFile = std::string(ZORVANE_BINARY_DIR) + "/src/内容页.html";
-    std::remove(detailFile.c_str());
+    std::string detailFile = DetailFile().string();
     Start();
     ASSERT_TRUE(AnswerMessagesUntilMainWindow(60s));
     std::string id = FirstTipId(tips);
@@ -172,6 +196,73 @@ TEST_F(ProgramTest, DoubleClickingTheFirstTipShowsItsArticle) {
     EXPECT_FALSE(FileBytes(detailFile).empty());
     EXPECT_TRUE(BrowserEngineLoaded(program->Pid()));
     SaveScreenshot("e2e-detail-window.png");
+}
+
+// The program reads the user's settings file: every endpoint follows it, nothing else aims
+// the program at this test's site.
+TEST_F(ProgramTest, AUserSettingsFileAimsTheProgramAtItsSite) {
+    const std::string base = site.BaseUrl();
+    WriteFile(UserSettingsFile(), "# the test's own site\n[General]\ntips-site=" + base +
+                                      "\nversion-note-url=" + base + "/note\nmaker-site=" + base +
+                                      "/\ntime-source=" + base + "/\ncontact-uin=987654321\n");
+    Start({});
+    ASSERT_TRUE(AnswerMessagesUntilMainWindow(60s)) << "the main window never appeared";
+    auto seenAll = [&] {
+        return SiteSaw("GET", "/note") && SiteSaw("GET", "/rptlist") && SiteSaw("HEAD", "/");
+    };
+    for (int i = 0; i < 50 && !seenAll(); ++i) {
+        std::this_thread::sleep_for(100ms);
+    }
+    EXPECT_TRUE(SiteSaw("GET", "/note")) << "no version note request";
+    EXPECT_TRUE(SiteSaw("GET", "/rptlist")) << "no list request";
+    EXPECT_TRUE(SiteSaw("HEAD", "/")) << "no clock request";
+    test_support::PressKey(MainWindowId(), "Escape");
+    EXPECT_EQ(program->WaitForExit(20s), 0);
+}
+
+// A bad value is refused before anything happens: a message, status 2, no request.
+TEST_F(ProgramTest, ABadSettingEndsWithStatusTwoBeforeAnyRequest) {
+    WriteFile(UserSettingsFile(), "contact-uin=12ab\n");
+    Start(SiteOptions(site.BaseUrl()));
+    ASSERT_TRUE(test_support::WaitForWindow(kMessageTitle, 30s)) << "no message box";
+    std::istringstream boxes(test_support::FindWindows(kMessageTitle));
+    std::string box;
+    boxes >> box;
+    test_support::PressKey(box, "Return");
+    EXPECT_EQ(program->WaitForExit(20s), 2);
+    EXPECT_TRUE(site.Requests().empty()) << "the site saw " << site.Requests().front().requestLine;
+    EXPECT_FALSE(std::filesystem::exists(DetailFile()));
+}
+
+// Without any display: help and version print and end with 0, a bad option ends with 2 and
+// one line on standard error, each at once.
+TEST(ProgramWithoutDisplayTest, HelpVersionAndABadOptionNeedNoDisplay) {
+    test_support::TempDirectory dir;
+    struct Case {
+        const char* argument;
+        int status;
+        const char* printed;
+    } cases[] = {
+        {"--help", 0, "Usage: zorvane [OPTION]..."},
+        {"--version", 0, "zorvane 1.2\n"},
+        {"--colour", 2, "zorvane: unknown option \"--colour\"\n"},
+    };
+    for (const Case& c : cases) {
+        std::string command = "cd " + dir.Path().string() +
+                              " && env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM " +
+                              ProgramPath() + " " + c.argument + " >out 2>err; echo $?";
+        auto start = std::chrono::steady_clock::now();
+        std::string status = test_support::RunCommand(command);
+        auto took = std::chrono::steady_clock::now() - start;
+        EXPECT_EQ(status, std::to_string(c.status) + "\n") << c.argument;
+        EXPECT_LT(took, 1s) << c.argument;
+        std::ifstream out(dir.Path() / (c.status == 0 ? "out" : "err"));
+        std::string printed((std::istreambuf_iterator<char>(out)), {});
+        EXPECT_EQ(printed.rfind(c.printed, 0), 0u) << printed;
+        if (c.status != 0) {
+            EXPECT_EQ(printed, c.printed) << "one line";
+        }
+    }
 }
 
 }  // namespace

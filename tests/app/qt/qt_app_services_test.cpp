@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "monitor/settings.h"
 #include "monitor/update_check.h"
 #include "support/temp_directory.h"
 
@@ -39,7 +40,8 @@ class RecordingOpener {
 
 TEST(QtAppServicesTest, LinksReachTheOpenerByteForByte) {
     for (const std::string& link :
-         {ContactLink(), std::string("http://Example.COM:8080/A?B=C#D"), MakerSite()}) {
+         {ContactLink(Settings::BuiltIn().contactUin),
+          std::string("http://Example.COM:8080/A?B=C#D"), Settings::BuiltIn().makerSite}) {
         RecordingOpener opener;
         QtAppServices services(opener.Script());
         services.OpenLink(link);
@@ -50,7 +52,7 @@ TEST(QtAppServicesTest, LinksReachTheOpenerByteForByte) {
 TEST(QtAppServicesTest, TheContactLinkKeepsItsCapitals) {
     RecordingOpener opener;
     QtAppServices services(opener.Script());
-    services.OpenLink(ContactLink());
+    services.OpenLink(ContactLink(Settings::BuiltIn().contactUin));
     EXPECT_EQ(
         opener.Received().rfind("tencent://AddContact/?fromId=50&fromSubId=1&subcmd=all&uin=", 0),
         0u);
