@@ -10,12 +10,15 @@
 namespace zorvane {
 
 ClockLabelUpdater::ClockLabelUpdater(AppServices& services, QLabel& label)
-    : services(services), label(label) {}
+    : services(services), label(label), reads(services) {}
 
 void ClockLabelUpdater::Tick() {
-    DateTime now =
-        GetNetworkTime(std::nullopt, endpoints::kTimeSource, services.RequestObjectFactory());
-    label.setText(AnsiToQString(DateTimeText(now)));
+    reads.Start<std::string>(
+        [createRequest = services.RequestObjectFactory()] {
+            return DateTimeText(
+                GetNetworkTime(std::nullopt, endpoints::kTimeSource, createRequest));
+        },
+        [this](std::string text) { label.setText(AnsiToQString(text)); });
 }
 
 }  // namespace zorvane

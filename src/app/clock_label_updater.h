@@ -1,12 +1,15 @@
 #pragma once
 
+#include <string>
+
+#include "app/background_read.h"
+
 class QLabel;
 
 namespace zorvane {
 
-class AppServices;
-
-// Sets the clock label to the Beijing time read from the network, once a tick.
+// Sets the clock label to the Beijing time read from the network, once a tick. A tick that
+// finds the last request still running starts none: the label shows the latest answer.
 class ClockLabelUpdater {
   public:
     ClockLabelUpdater(AppServices& services, QLabel& label);
@@ -16,6 +19,7 @@ class ClockLabelUpdater {
   private:
     AppServices& services;
     QLabel& label;
+    BackgroundRead reads;
 };
 
 }  // namespace zorvane

@@ -2,6 +2,7 @@
 
 #include <QCheckBox>
 #include <QEvent>
+#include <QEventLoop>
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QMenuBar>
@@ -26,8 +27,34 @@ using layout::kOuterWidth;
 using layout::MakeLabel;
 using layout::Place;
 
+namespace {
+
+// Runs the event loop until the read that start begins has finished, so that the program
+// keeps answering (ticks, message boxes) while a start-up read runs.
+void WaitFor(const std::function<void(std::function<void()>)>& start) {
+    struct Waiting {
+        bool finished = false;
+        QEventLoop* loop = nullptr;
+    };
+    auto waiting = std::make_shared<Waiting>();
+    start([waiting] {
+        waiting->finished = true;
+        if (waiting->loop) {
+            waiting->loop->quit();
+        }
+    });
+    QEventLoop loop;
+    waiting->loop = &loop;
+    while (!waiting->finished) {
+        loop.exec();
+    }
+    waiting->loop = nullptr;
+}
+
+}  // namespace
+
 MainWindow::MainWindow(AppServices& services)
-    : services(services), detailOpener(services), updateChecker(services) {
+    : services(services), watchReads(services), detailOpener(services), updateChecker(services) {
     setWindowTitle(texts::kMainTitle);
     setWindowIcon(QIcon(QStringLiteral(":/zorvane.ico")));
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
@@ -41,7 +68,8 @@ MainWindow::MainWindow(AppServices& services)
     状态条1 = layout::BuildStatusBar(this);
     setStatusBar(状态条1);
     BuildMenu();
-    pager = std::make_unique<TipListPager>(services, *超级列表框1, *标签_页数);
+    pager = std::make_unique<TipListPager>(services, *超级列表框1, *标签_页数,
+                                           *layout::StatusPanel(状态条1, 1));
     clock = std::make_unique<ClockLabelUpdater>(services, *标签_北京时间);
     auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
     connect(escape, &QShortcut::activated, this, &QWidget::close);
@@ -78,7 +106,7 @@ void MainWindow::BuildMenu() {
     for (QAction* action : {checkUpdate, website, contact}) {
         action->setObjectName(action->text());
     }
-    connect(checkUpdate, &QAction::triggered, this, [this] { CheckForUpdate(); });
+    connect(checkUpdate, &QAction::triggered, this, [this] { updateChecker.Check(OwnVersion()); });
     connect(website, &QAction::triggered, this, [this] { services.OpenLink(MakerSite()); });
     connect(contact, &QAction::triggered, this, [this] { services.OpenLink(ContactLink()); });
 }
@@ -101,27 +129,60 @@ bool MainWindow::RunCreationHandler() {
         return false;
     }
     services.ShowMessage(QStringToAnsi(texts::kStartupNotice));
-    LoadTipPage();
+    WaitFor([this](std::function<void()> finished) { pager->LoadTipPage(std::move(finished)); });
     return true;
 }
 
-// The program's own version is what its status bar shows.
 bool MainWindow::CheckForUpdate() {
-    auto* panel = 状态条1->findChild<QLabel*>(QStringLiteral("状态条1_0"));
-    return updateChecker.Check(QStringToAnsi(panel->text()));
+    bool upToDate = false;
+    WaitFor([this, &upToDate](std::function<void()> finished) {
+        updateChecker.Check(OwnVersion(), [&upToDate, finished](bool same) {
+            upToDate = same;
+            finished();
+        });
+    });
+    return upToDate;
+}
+
+// The program's own version is what its status bar shows.
+std::string MainWindow::OwnVersion() const {
+    return QStringToAnsi(layout::StatusPanel(状态条1, 0)->text());
 }
 
 void MainWindow::OnWatchTick() {
-    if (选择框1->isChecked()) {
-        CheckNewestTip();
+    if (tickRunning) {
+        return;
     }
-    LoadTipPage();
+    if (!选择框1->isChecked()) {
+        LoadTipPage();
+        return;
+    }
+    tickRunning = true;
+    CheckNewestTip([this] { pager->LoadTipPage([this] { tickRunning = false; }); });
 }
 
-void MainWindow::CheckNewestTip() {
-    if (watch.Observe(NewestTipText(services.ReadUrl(TipListUrl("1"))))) {
-        LoadTipPage();
-        services.PlayAlertClip();
+// The list shows the new tip before the sound starts.
+void MainWindow::CheckNewestTip(std::function<void()> then) {
+    bool started = watchReads.Start<std::string>(
+        [&services = services, url = TipListUrl("1")] {
+            return NewestTipText(services.ReadUrl(url));
+        },
+        [this, then](std::string found) {
+            if (!watch.Observe(found)) {
+                if (then) {
+                    then();
+                }
+                return;
+            }
+            pager->LoadTipPage([this, then] {
+                services.PlayAlertClip();
+                if (then) {
+                    then();
+                }
+            });
+        });
+    if (!started && then) {
+        then();
     }
 }
 

@@ -1,9 +1,11 @@
 #pragma once
 
 #include <QMainWindow>
+#include <functional>
 #include <memory>
 #include <string>
 
+#include "app/background_read.h"
 #include "app/clock_label_updater.h"
 #include "app/tip_detail_opener.h"
 #include "app/tip_list_pager.h"
@@ -29,7 +31,8 @@ class MainWindow : public QMainWindow {
   public:
     explicit MainWindow(AppServices& services);
 
-    // Runs before the window is shown; false when the program has been ended meanwhile.
+    // Runs before the window is shown; false when the program has been ended meanwhile. Its
+    // reads run off the window's thread while it waits, so that ticks and boxes are handled.
     bool RunCreationHandler();
     void ShowCentred();
 
@@ -40,10 +43,14 @@ class MainWindow : public QMainWindow {
     void HideToTrayIfMinimised();
     // The tray icon's handler: a left click restores the window, centred.
     void OnTrayIconEvent(int code);
+    // Reads page 1 for the watch (when the box is ticked) and then reloads the list. A tick
+    // that finds the last one's reads still running starts none.
     void OnWatchTick();
-    void CheckNewestTip();
+    // then runs once the watch has decided and, for an alert, the list has been reloaded.
+    void CheckNewestTip(std::function<void()> then = nullptr);
     void OnAlertSwitch();
     void OpenTipDetail();
+    // Waits for the answer (start-up); the menu's check does not.
     bool CheckForUpdate();
     void OnClockTick() { clock->Tick(); }
     DetailWindow* OpenDetailWindow() const { return detailOpener.Window(); }
@@ -59,6 +66,7 @@ class MainWindow : public QMainWindow {
 
   private:
     void BuildControls(QWidget* client);
+    std::string OwnVersion() const;
     void BuildMenu();
     void StartTimers();
     void FitOuterSize();
@@ -66,6 +74,8 @@ class MainWindow : public QMainWindow {
 
     AppServices& services;
     NewTipWatch watch;
+    BackgroundRead watchReads;
+    bool tickRunning = false;
     TipDetailOpener detailOpener;
     UpdateChecker updateChecker;
     std::unique_ptr<TipListPager> pager;

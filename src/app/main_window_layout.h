@@ -29,4 +29,7 @@ QTableWidget* BuildTipList(QWidget* client);
 // The status bar `状态条1` with its four panels `状态条1_0` to `状态条1_3`.
 QStatusBar* BuildStatusBar(QWidget* window);
 
+// Panel 0 to 3 of that status bar. Panel 1 says when the last list read failed.
+QLabel* StatusPanel(QStatusBar* bar, int panel);
+
 }  // namespace zorvane::layout

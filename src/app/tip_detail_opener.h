@@ -1,16 +1,17 @@
 #pragma once
 
 #include <QPointer>
+#include <optional>
 #include <string>
 
+#include "app/background_read.h"
 #include "app/detail_window.h"
 
 namespace zorvane {
 
-class AppServices;
-
 // Fetches a tip's detail page, saves its fragment as the detail file and shows it in the
-// one detail window, which it opens the first time and brings forward after that.
+// one detail window, which it opens the first time and brings forward after that. One page
+// is read at a time: a tip chosen while one is read is the one shown when the read ends.
 class TipDetailOpener {
   public:
     explicit TipDetailOpener(AppServices& services);
@@ -19,10 +20,14 @@ class TipDetailOpener {
     DetailWindow* Window() const { return window; }
 
   private:
+    void Finish(const std::string& id, const std::string& fragment);
+    void Show(const std::string& fragment);
     void BringForward();
 
     AppServices& services;
     QPointer<DetailWindow> window;
+    BackgroundRead reads;
+    std::optional<std::string> chosenMeanwhile;
 };
 
 }  // namespace zorvane

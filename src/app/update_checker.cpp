@@ -7,18 +7,31 @@
 
 namespace zorvane {
 
-UpdateChecker::UpdateChecker(AppServices& services) : services(services) {}
+UpdateChecker::UpdateChecker(AppServices& services) : services(services), reads(services) {}
 
-bool UpdateChecker::Check(const std::string& ownVersion) {
-    std::string published = PublishedVersion(BytesToText(services.RequestPage(VersionNoteUrl())));
-    if (ownVersion != published) {
+void UpdateChecker::Check(const std::string& ownVersion, std::function<void(bool)> then) {
+    reads.Start<std::string>(
+        [&services = services, url = VersionNoteUrl()] {
+            return PublishedVersion(BytesToText(services.RequestPage(url)));
+        },
+        [this, ownVersion, then = std::move(then)](std::string published) {
+            Decide(ownVersion, published, then);
+        });
+}
+
+void UpdateChecker::Decide(const std::string& ownVersion, const std::string& published,
+                           const std::function<void(bool)>& then) {
+    bool upToDate = ownVersion == published;
+    if (!upToDate) {
         services.ShowMessage(QStringToAnsi(texts::kOutOfDate));
         services.OpenLink(MakerSite());
         services.ExitProgram(0);
-        return false;
+    } else {
+        services.ShowMessage(QStringToAnsi(texts::kUpToDate));
     }
-    services.ShowMessage(QStringToAnsi(texts::kUpToDate));
-    return true;
+    if (then) {
+        then(upToDate);
+    }
 }
 
 }  // namespace zorvane

@@ -8,6 +8,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QSystemTrayIcon>
+#include <QThreadPool>
 #include <QUrl>
 #include <cstdio>
 #include <cstdlib>
@@ -17,6 +18,7 @@
 #include "app/qt/web_browser_control.h"
 #include "app/run_directory.h"
 #include "net/inet/web_request.h"
+#include "platform/transfer_abandon.h"
 #include "platform/url_reader.h"
 
 namespace zorvane {
@@ -37,8 +39,29 @@ int TrayEventCode(QSystemTrayIcon::ActivationReason reason) {
 
 }  // namespace
 
-QtAppServices::QtAppServices(std::string linkOpener) : linkOpener(std::move(linkOpener)) {}
-QtAppServices::~QtAppServices() = default;
+// Each kind of read runs at most once at a time, so a handful of workers never queue.
+constexpr int kWorkers = 8;
+
+QtAppServices::QtAppServices(std::string linkOpener)
+    : linkOpener(std::move(linkOpener)),
+      resultReceiver(std::make_unique<QObject>()),
+      workers(std::make_unique<QThreadPool>()) {
+    workers->setMaxThreadCount(kWorkers);
+}
+
+QtAppServices::~QtAppServices() {
+    platform::SetTransfersAbandoned(true);
+    workers->waitForDone();
+    platform::SetTransfersAbandoned(false);
+}
+
+void QtAppServices::RunInBackground(std::function<void()> work, std::function<void()> done) {
+    QObject* receiver = resultReceiver.get();
+    workers->start([receiver, work = std::move(work), done = std::move(done)]() mutable {
+        work();
+        QMetaObject::invokeMethod(receiver, std::move(done), Qt::QueuedConnection);
+    });
+}
 
 Bytes QtAppServices::ReadUrl(const std::string& url) {
     return platform::ReadUrl(url);

@@ -6,7 +6,9 @@
 #include "app/app_services.h"
 
 class QMediaPlayer;
+class QObject;
 class QSystemTrayIcon;
+class QThreadPool;
 
 namespace zorvane {
 
@@ -16,8 +18,10 @@ class QtAppServices : public AppServices {
   public:
     // linkOpener is the program that opens links with the one registered for them.
     explicit QtAppServices(std::string linkOpener = "xdg-open");
+    // Abandons the reads still running and waits for their workers, which end at once.
     ~QtAppServices() override;
 
+    void RunInBackground(std::function<void()> work, std::function<void()> done) override;
     Bytes ReadUrl(const std::string& url) override;
     Bytes RequestPage(const std::string& url) override;
     platform::HttpRequestFactory RequestObjectFactory() override;
@@ -33,6 +37,10 @@ class QtAppServices : public AppServices {
 
   private:
     std::string linkOpener;
+    // Receives the finished reads' results on the window's thread; gone with the services, so
+    // that nothing is applied once the program has closed.
+    std::unique_ptr<QObject> resultReceiver;
+    std::unique_ptr<QThreadPool> workers;
     std::unique_ptr<QSystemTrayIcon> tray;
     std::unique_ptr<QMediaPlayer> player;
 };
