@@ -20,8 +20,9 @@ WindowPing::WindowPing(const std::string& display, const std::string& window) {
     target = static_cast<xcb_window_t>(std::strtoul(window.c_str(), nullptr, 10));
     protocols = Atom("WM_PROTOCOLS");
     ping = Atom("_NET_WM_PING");
-    // The answer goes to the root window, to whoever listens there for its children.
-    const uint32_t mask = XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
+    // The answer goes to the root window, to whoever listens there for changes of it or of
+    // its children (programs differ in which of the two they name).
+    const uint32_t mask = XCB_EVENT_MASK_STRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
     xcb_change_window_attributes(connection, root, XCB_CW_EVENT_MASK, &mask);
     xcb_flush(connection);
 }

@@ -10,7 +10,13 @@
 #include <thread>
 
 #include "app/qt/qt_app_services.h"
+#include "demo-site/demo_site.h"
+#include "demo-site/http_server.h"
 #include "demo-site/scripted_server.h"
+#include "monitor/network_time.h"
+#include "monitor/tip_detail.h"
+#include "monitor/tip_page.h"
+#include "monitor/update_check.h"
 
 namespace zorvane {
 namespace {
@@ -80,6 +86,62 @@ TEST(QtAppBackgroundTest, ServicesMadeAfterAClosedOneReadAgain) {
                              [&] { done = true; });
     ASSERT_TRUE(QTest::qWaitFor([&] { return done; }, 5000));
     EXPECT_EQ(BytesToText(body), "ok");
+}
+
+std::string Flat(const std::vector<TipRow>& rows) {
+    std::string flat;
+    for (const TipRow& row : rows) {
+        flat += row.id + '|' + row.time + '|' + row.text + '\n';
+    }
+    return flat;
+}
+
+// What the handlers' reads do on the workers, every kind at once and several times over (the
+// list, the watch, the detail page, the note page and the clock): each gives what it gives
+// alone. Under ThreadSanitizer this is the check that they share nothing unguarded.
+TEST(QtAppBackgroundTest, TheHandlersReadsRunSideBySide) {
+    // A fixed clock keeps the tips where they are for the whole test.
+    demo::HttpServer site{demo::DemoSite(
+        [] { return std::chrono::system_clock::time_point(std::chrono::seconds(1765500000)); })};
+    const std::string base = site.BaseUrl();
+    QtAppServices services;
+    const platform::HttpRequestFactory createRequest = services.RequestObjectFactory();
+    AppServices& reads = services;
+    const auto rows = TryAnalyseTipPage(reads.ReadUrl(base + "/rptlist"));
+    ASSERT_TRUE(rows && !rows->empty());
+    const std::string detailUrl = base + "/rpt/" + rows->front().id;
+    const std::function<std::string()> kinds[] = {
+        [&] {
+            return Flat(TryAnalyseTipPage(reads.ReadUrl(base + "/rptlist"))
+                            .value_or(std::vector<TipRow>{}));
+        },
+        [&] { return NewestTipText(reads.ReadUrl(base + "/rptlist")); },
+        [&] { return CutDetailFragment(reads.ReadUrl(detailUrl)); },
+        [&] { return PublishedVersion(BytesToText(reads.RequestPage(base + "/note"))); },
+    };
+    std::vector<std::string> alone;
+    for (const auto& kind : kinds) {
+        alone.push_back(kind());
+        EXPECT_FALSE(alone.back().empty());
+    }
+    constexpr int kRounds = 3;
+    int finished = 0;
+    int expected = 0;
+    for (int round = 0; round < kRounds; ++round) {
+        for (size_t k = 0; k < std::size(kinds); ++k) {
+            services.RunInBackground([&, k] { EXPECT_EQ(kinds[k](), alone[k]) << "kind " << k; },
+                                     [&finished] { ++finished; });
+            ++expected;
+        }
+        services.RunInBackground(
+            [&] {
+                std::string time = DateTimeText(GetNetworkTime(base + "/", "", createRequest));
+                EXPECT_FALSE(time.starts_with("100")) << "no Date read";
+            },
+            [&finished] { ++finished; });
+        ++expected;
+    }
+    EXPECT_TRUE(QTest::qWaitFor([&] { return finished == expected; }, 30000));
 }
 
 }  // namespace
