@@ -8,17 +8,16 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QSystemTrayIcon>
-#include <QThreadPool>
 #include <QUrl>
 #include <cstdio>
 #include <cstdlib>
 
 #include "app/ansi_text.h"
 #include "app/app_texts.h"
+#include "app/qt/background_workers.h"
 #include "app/qt/web_browser_control.h"
 #include "app/run_directory.h"
 #include "net/inet/web_request.h"
-#include "platform/transfer_abandon.h"
 #include "platform/url_reader.h"
 
 namespace zorvane {
@@ -40,27 +39,15 @@ int TrayEventCode(QSystemTrayIcon::ActivationReason reason) {
 }  // namespace
 
 // Each kind of read runs at most once at a time, so a handful of workers never queue.
-constexpr int kWorkers = 8;
+constexpr std::size_t kWorkers = 8;
 
 QtAppServices::QtAppServices(std::string linkOpener)
-    : linkOpener(std::move(linkOpener)),
-      resultReceiver(std::make_unique<QObject>()),
-      workers(std::make_unique<QThreadPool>()) {
-    workers->setMaxThreadCount(kWorkers);
-}
+    : linkOpener(std::move(linkOpener)), workers(std::make_unique<BackgroundWorkers>(kWorkers)) {}
 
-QtAppServices::~QtAppServices() {
-    platform::SetTransfersAbandoned(true);
-    workers->waitForDone();
-    platform::SetTransfersAbandoned(false);
-}
+QtAppServices::~QtAppServices() = default;
 
 void QtAppServices::RunInBackground(std::function<void()> work, std::function<void()> done) {
-    QObject* receiver = resultReceiver.get();
-    workers->start([receiver, work = std::move(work), done = std::move(done)]() mutable {
-        work();
-        QMetaObject::invokeMethod(receiver, std::move(done), Qt::QueuedConnection);
-    });
+    workers->Run(std::move(work), std::move(done));
 }
 
 Bytes QtAppServices::ReadUrl(const std::string& url) {

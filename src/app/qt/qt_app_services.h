@@ -6,11 +6,11 @@
 #include "app/app_services.h"
 
 class QMediaPlayer;
-class QObject;
 class QSystemTrayIcon;
-class QThreadPool;
 
 namespace zorvane {
+
+class BackgroundWorkers;
 
 // The real services: the default engines for pages, Qt for boxes, files, sound and the tray,
 // the desktop's opener for links.
@@ -37,10 +37,8 @@ class QtAppServices : public AppServices {
 
   private:
     std::string linkOpener;
-    // Receives the finished reads' results on the window's thread; gone with the services, so
-    // that nothing is applied once the program has closed.
-    std::unique_ptr<QObject> resultReceiver;
-    std::unique_ptr<QThreadPool> workers;
+    // Gone with the services: nothing is applied once the program has closed.
+    std::unique_ptr<BackgroundWorkers> workers;
     std::unique_ptr<QSystemTrayIcon> tray;
     std::unique_ptr<QMediaPlayer> player;
 };
