@@ -18,6 +18,10 @@ class AppServices {
   public:
     virtual ~AppServices() = default;
 
+    // Runs work away from the window's thread and then done on it, unless the program has
+    // closed meanwhile. The reads below may be called from work; nothing else may.
+    virtual void RunInBackground(std::function<void()> work, std::function<void()> done) = 0;
+
     // The plain URL reader: the body whatever the status, empty bytes on any failure.
     virtual Bytes ReadUrl(const std::string& url) = 0;
     // The same reader for a tip's detail page, with the detail page's lower cap on the body.

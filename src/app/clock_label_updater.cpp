@@ -9,11 +9,14 @@
 namespace zorvane {
 
 ClockLabelUpdater::ClockLabelUpdater(AppServices& services, QLabel& label, std::string timeSource)
-    : services(services), label(label), timeSource(std::move(timeSource)) {}
+    : services(services), label(label), timeSource(std::move(timeSource)), reads(services) {}
 
 void ClockLabelUpdater::Tick() {
-    DateTime now = GetNetworkTime(std::nullopt, timeSource, services.RequestObjectFactory());
-    label.setText(AnsiToQString(DateTimeText(now)));
+    reads.Start<std::string>(
+        [createRequest = services.RequestObjectFactory(), source = timeSource] {
+            return DateTimeText(GetNetworkTime(std::nullopt, source, createRequest));
+        },
+        [this](std::string text) { label.setText(AnsiToQString(text)); });
 }
 
 }  // namespace zorvane

@@ -2,6 +2,7 @@
 
 #include <QCheckBox>
 #include <QEvent>
+#include <QEventLoop>
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QMenuBar>
@@ -28,10 +29,37 @@ using layout::kOuterWidth;
 using layout::MakeLabel;
 using layout::Place;
 
+namespace {
+
+// Runs the event loop until the read that start begins has finished, so that the program
+// keeps answering (ticks, message boxes) while a start-up read runs.
+void WaitFor(const std::function<void(std::function<void()>)>& start) {
+    struct Waiting {
+        bool finished = false;
+        QEventLoop* loop = nullptr;
+    };
+    auto waiting = std::make_shared<Waiting>();
+    start([waiting] {
+        waiting->finished = true;
+        if (waiting->loop) {
+            waiting->loop->quit();
+        }
+    });
+    QEventLoop loop;
+    waiting->loop = &loop;
+    while (!waiting->finished) {
+        loop.exec();
+    }
+    waiting->loop = nullptr;
+}
+
+}  // namespace
+
 MainWindow::MainWindow(AppServices& services, Settings settings)
     : services(services),
       settings(std::move(settings)),
       watch(this->settings.alertKeywords),
+      watchReads(services),
       detailOpener(services, this->settings.tipsSite),
       updateChecker(services, this->settings.versionNoteUrl, this->settings.makerSite) {
     setWindowTitle(texts::kMainTitle);
@@ -47,8 +75,8 @@ MainWindow::MainWindow(AppServices& services, Settings settings)
     状态条1 = layout::BuildStatusBar(this, texts::CreditLine(this->settings.contactUin));
     setStatusBar(状态条1);
     BuildMenu();
-    pager =
-        std::make_unique<TipListPager>(services, this->settings.tipsSite, *超级列表框1, *标签_页数);
+    pager = std::make_unique<TipListPager>(services, this->settings.tipsSite, *超级列表框1,
+                                           *标签_页数, *layout::StatusPanel(状态条1, 1));
     clock =
         std::make_unique<ClockLabelUpdater>(services, *标签_北京时间, this->settings.timeSource);
     pager->SetAlertKeywords(this->settings.alertKeywords);
@@ -87,7 +115,7 @@ void MainWindow::BuildMenu() {
     for (QAction* action : {checkUpdate, website, contact}) {
         action->setObjectName(action->text());
     }
-    connect(checkUpdate, &QAction::triggered, this, [this] { CheckForUpdate(); });
+    connect(checkUpdate, &QAction::triggered, this, [this] { updateChecker.Check(OwnVersion()); });
     connect(website, &QAction::triggered, this, [this] { services.OpenLink(settings.makerSite); });
     connect(contact, &QAction::triggered, this,
             [this] { services.OpenLink(ContactLink(settings.contactUin)); });
@@ -111,39 +139,72 @@ bool MainWindow::RunCreationHandler() {
         return false;
     }
     services.ShowMessage(QStringToAnsi(texts::kStartupNotice));
-    LoadTipPage();
+    WaitFor([this](std::function<void()> finished) { pager->LoadTipPage(std::move(finished)); });
     return true;
 }
 
-// The program's own version is what its status bar shows.
 bool MainWindow::CheckForUpdate() {
-    auto* panel = 状态条1->findChild<QLabel*>(QStringLiteral("状态条1_0"));
-    return updateChecker.Check(QStringToAnsi(panel->text()));
+    bool upToDate = false;
+    WaitFor([this, &upToDate](std::function<void()> finished) {
+        updateChecker.Check(OwnVersion(), [&upToDate, finished](bool same) {
+            upToDate = same;
+            finished();
+        });
+    });
+    return upToDate;
+}
+
+// The program's own version is what its status bar shows.
+std::string MainWindow::OwnVersion() const {
+    return QStringToAnsi(layout::StatusPanel(状态条1, 0)->text());
 }
 
 void MainWindow::OnWatchTick() {
-    if (选择框1->isChecked()) {
-        CheckNewestTip();
-    }
-    LoadTipPage();
-}
-
-void MainWindow::CheckNewestTip() {
-    ObservePageOne(TryAnalyseTipPage(services.ReadUrl(TipListUrl(settings.tipsSite, "1"))));
-}
-
-void MainWindow::ObservePageOne(std::optional<std::vector<TipRow>> page) {
-    std::vector<TipRow> news = watch.Look(page);
-    if (news.empty()) {
+    if (tickRunning) {
         return;
     }
-    LoadTipPage();
-    services.PlayAlertClip();
-    if (settings.notify) {
-        for (const TipRow& tip : news) {
-            NotifyOfTip(tip);
-        }
+    if (!选择框1->isChecked()) {
+        LoadTipPage();
+        return;
     }
+    tickRunning = true;
+    CheckNewestTip([this] { pager->LoadTipPage([this] { tickRunning = false; }); });
+}
+
+// The list shows the new tip before the sound starts.
+void MainWindow::CheckNewestTip(std::function<void()> then) {
+    bool started = watchReads.Start<std::optional<std::vector<TipRow>>>(
+        [&services = services, url = TipListUrl(settings.tipsSite, "1")] {
+            return TryAnalyseTipPage(services.ReadUrl(url));
+        },
+        [this, then](std::optional<std::vector<TipRow>> page) {
+            ObservePageOne(std::move(page), then);
+        });
+    if (!started && then) {
+        then();
+    }
+}
+
+void MainWindow::ObservePageOne(std::optional<std::vector<TipRow>> page,
+                                std::function<void()> then) {
+    std::vector<TipRow> news = watch.Look(page);
+    if (news.empty()) {
+        if (then) {
+            then();
+        }
+        return;
+    }
+    pager->LoadTipPage([this, then, news = std::move(news)] {
+        services.PlayAlertClip();
+        if (settings.notify) {
+            for (const TipRow& tip : news) {
+                NotifyOfTip(tip);
+            }
+        }
+        if (then) {
+            then();
+        }
+    });
 }
 
 // Clicking the notification opens the tip's article, as a double-click on its row would.

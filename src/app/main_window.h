@@ -1,11 +1,13 @@
 #pragma once
 
 #include <QMainWindow>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "app/background_read.h"
 #include "app/clock_label_updater.h"
 #include "app/tip_detail_opener.h"
 #include "app/tip_list_pager.h"
@@ -32,7 +34,8 @@ class MainWindow : public QMainWindow {
   public:
     MainWindow(AppServices& services, Settings settings);
 
-    // Runs before the window is shown; false when the program has been ended meanwhile.
+    // Runs before the window is shown; false when the program has been ended meanwhile. Its
+    // reads run off the window's thread while it waits, so that ticks and boxes are handled.
     bool RunCreationHandler();
     void ShowCentred();
 
@@ -43,12 +46,17 @@ class MainWindow : public QMainWindow {
     void HideToTrayIfMinimised();
     // The tray icon's handler: a left click restores the window, centred.
     void OnTrayIconEvent(int code);
+    // Reads page 1 for the watch (when the box is ticked) and then reloads the list. A tick
+    // that finds the last one's reads still running starts none.
     void OnWatchTick();
-    void CheckNewestTip();
+    // then runs once the watch has decided and, for an alert, the list has been reloaded.
+    void CheckNewestTip(std::function<void()> then = nullptr);
     // The watch's part of a tick once page 1 has been read (nothing: the read failed).
-    void ObservePageOne(std::optional<std::vector<TipRow>> page);
+    void ObservePageOne(std::optional<std::vector<TipRow>> page,
+                        std::function<void()> then = nullptr);
     void OnAlertSwitch();
     void OpenTipDetail();
+    // Waits for the answer (start-up); the menu's check does not.
     bool CheckForUpdate();
     void OnClockTick() { clock->Tick(); }
     DetailWindow* OpenDetailWindow() const { return detailOpener.Window(); }
@@ -64,6 +72,7 @@ class MainWindow : public QMainWindow {
 
   private:
     void BuildControls(QWidget* client);
+    std::string OwnVersion() const;
     void BuildMenu();
     void StartTimers();
     void FitOuterSize();
@@ -73,6 +82,8 @@ class MainWindow : public QMainWindow {
     AppServices& services;
     const Settings settings;
     NewTipWatch watch;
+    BackgroundRead watchReads;
+    bool tickRunning = false;
     TipDetailOpener detailOpener;
     UpdateChecker updateChecker;
     std::unique_ptr<TipListPager> pager;

@@ -60,8 +60,12 @@ QStatusBar* BuildStatusBar(QWidget* window, const QString& credit) {
         panel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
         left += widths[i];
     }
-    bar->findChild<QLabel*>(QStringLiteral("状态条1_3"))->setToolTip(credit);
+    StatusPanel(bar, 3)->setToolTip(credit);
     return bar;
+}
+
+QLabel* StatusPanel(QStatusBar* bar, int panel) {
+    return bar->findChild<QLabel*>(QStringLiteral("状态条1_%1").arg(panel));
 }
 
 }  // namespace zorvane::layout

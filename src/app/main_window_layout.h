@@ -30,4 +30,7 @@ QTableWidget* BuildTipList(QWidget* client);
 // stands in panel 2 and is panel 3's tooltip.
 QStatusBar* BuildStatusBar(QWidget* window, const QString& credit);
 
+// Panel 0 to 3 of that status bar. Panel 1 says when the last list read failed.
+QLabel* StatusPanel(QStatusBar* bar, int panel);
+
 }  // namespace zorvane::layout

@@ -1,5 +1,7 @@
 #include "app/tip_detail_opener.h"
 
+#include <utility>
+
 #include "app/app_services.h"
 #include "app/run_directory.h"
 #include "monitor/tip_detail.h"
@@ -8,10 +10,29 @@
 namespace zorvane {
 
 TipDetailOpener::TipDetailOpener(AppServices& services, std::string tipsSite)
-    : services(services), tipsSite(std::move(tipsSite)) {}
+    : services(services), tipsSite(std::move(tipsSite)), reads(services) {}
 
 void TipDetailOpener::Open(const std::string& id) {
-    std::string fragment = CutDetailFragment(services.ReadDetailPage(TipDetailUrl(tipsSite, id)));
+    bool started = reads.Start<std::string>(
+        [&services = services, url = TipDetailUrl(tipsSite, id)] {
+            return CutDetailFragment(services.ReadDetailPage(url));
+        },
+        [this, id](std::string fragment) { Finish(id, fragment); });
+    if (!started) {
+        chosenMeanwhile = id;
+    }
+}
+
+void TipDetailOpener::Finish(const std::string& id, const std::string& fragment) {
+    std::optional<std::string> next = std::exchange(chosenMeanwhile, std::nullopt);
+    if (next && *next != id) {
+        Open(*next);
+        return;
+    }
+    Show(fragment);
+}
+
+void TipDetailOpener::Show(const std::string& fragment) {
     services.WriteFile(RunDirectoryFile(kDetailFileName), TextToBytes(fragment));
     if (window) {
         BringForward();

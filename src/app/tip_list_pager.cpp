@@ -1,10 +1,12 @@
 #include "app/tip_list_pager.h"
 
+#include <QDateTime>
 #include <QFont>
 #include <QLabel>
 #include <QTableWidget>
 #include <array>
 #include <charconv>
+#include <utility>
 
 #include "app/ansi_text.h"
 #include "app/app_services.h"
@@ -23,6 +25,12 @@ int PageNumber(const std::string& caption) {
     return whole && number >= 1 && number <= 99 ? number : 1;
 }
 
+// What the status panel says after a list read failed; the rows shown are the last good ones.
+QString ReadFailedText() {
+    return QStringLiteral("列表读取失败（%1）")
+        .arg(QDateTime::currentDateTime().toString(QStringLiteral("HH:mm:ss")));
+}
+
 // The list's three columns, in order.
 std::array<const std::string*, 3> Cells(const TipRow& row) {
     return {&row.id, &row.time, &row.text};
@@ -31,8 +39,13 @@ std::array<const std::string*, 3> Cells(const TipRow& row) {
 }  // namespace
 
 TipListPager::TipListPager(AppServices& services, std::string tipsSite, QTableWidget& list,
-                           QLabel& pageLabel)
-    : services(services), tipsSite(std::move(tipsSite)), list(list), pageLabel(pageLabel) {}
+                           QLabel& pageLabel, QLabel& statusPanel)
+    : services(services),
+      tipsSite(std::move(tipsSite)),
+      list(list),
+      pageLabel(pageLabel),
+      statusPanel(statusPanel),
+      reads(services) {}
 
 std::string TipListPager::PageCaption() const {
     return QStringToAnsi(pageLabel.text());
@@ -42,15 +55,45 @@ void TipListPager::SetPageCaption(const std::string& caption) {
     pageLabel.setText(AnsiToQString(caption));
 }
 
-// The page is read before the list is touched: nothing can repaint while the read blocks,
-// so the emptied list of a reload was never visible anyway. When the rows read are the
-// rows shown, the list is left as it is: the selection and scroll position stay, and a
-// reload every 10 seconds costs no repaint.
-void TipListPager::LoadTipPage() {
-    std::vector<TipRow> rows =
-        AnalyseTipPage(services.ReadUrl(TipListUrl(tipsSite, PageCaption())));
-    if (!Shows(rows)) {
-        Fill(rows);
+void TipListPager::LoadTipPage(std::function<void()> then) {
+    if (then) {
+        waiting.push_back(std::move(then));
+    }
+    StartRead();
+}
+
+void TipListPager::StartRead() {
+    std::string caption = PageCaption();
+    reads.Start<ReadRows>(
+        [&services = services, url = TipListUrl(tipsSite, caption)] {
+            return TryAnalyseTipPage(services.ReadUrl(url));
+        },
+        [this, caption](ReadRows rows) { Finish(caption, std::move(rows)); });
+}
+
+// A page chosen while the read ran is read now, and the rows of the page left are dropped:
+// the list only ever shows the page its caption names.
+void TipListPager::Finish(const std::string& caption, ReadRows rows) {
+    if (caption != PageCaption()) {
+        StartRead();
+        return;
+    }
+    Apply(rows);
+    for (auto& then : std::exchange(waiting, {})) {
+        then();
+    }
+}
+
+// When the rows read are the rows shown, the list is left as it is: the selection and
+// scroll position stay, and a reload every 10 seconds costs no repaint.
+void TipListPager::Apply(const ReadRows& rows) {
+    if (!rows) {
+        statusPanel.setText(ReadFailedText());
+        return;
+    }
+    statusPanel.clear();
+    if (!Shows(*rows)) {
+        Fill(*rows);
     }
 }
 

@@ -11,18 +11,32 @@ UpdateChecker::UpdateChecker(AppServices& services, std::string versionNoteUrl,
                              std::string makerSite)
     : services(services),
       versionNoteUrl(std::move(versionNoteUrl)),
-      makerSite(std::move(makerSite)) {}
+      makerSite(std::move(makerSite)),
+      reads(services) {}
 
-bool UpdateChecker::Check(const std::string& ownVersion) {
-    std::string published = PublishedVersion(BytesToText(services.RequestPage(versionNoteUrl)));
-    if (ownVersion != published) {
+void UpdateChecker::Check(const std::string& ownVersion, std::function<void(bool)> then) {
+    reads.Start<std::string>(
+        [&services = services, url = versionNoteUrl] {
+            return PublishedVersion(BytesToText(services.RequestPage(url)));
+        },
+        [this, ownVersion, then = std::move(then)](std::string published) {
+            Decide(ownVersion, published, then);
+        });
+}
+
+void UpdateChecker::Decide(const std::string& ownVersion, const std::string& published,
+                           const std::function<void(bool)>& then) {
+    bool upToDate = ownVersion == published;
+    if (!upToDate) {
         services.ShowMessage(QStringToAnsi(texts::kOutOfDate));
         services.OpenLink(makerSite);
         services.ExitProgram(0);
-        return false;
+    } else {
+        services.ShowMessage(QStringToAnsi(texts::kUpToDate));
     }
-    services.ShowMessage(QStringToAnsi(texts::kUpToDate));
-    return true;
+    if (then) {
+        then(upToDate);
+    }
 }
 
 }  // namespace zorvane

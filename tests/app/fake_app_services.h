@@ -3,6 +3,7 @@
 #include <QString>
 #include <QStringList>
 #include <QWidget>
+#include <deque>
 #include <functional>
 #include <map>
 #include <memory>
@@ -43,8 +44,33 @@ class FakeBrowser : public BrowserControl {
 };
 
 // Records every call and answers from scripted pages; unknown URLs read as failures.
+// Background reads run at once unless deferReads is set: then they wait, in the order they
+// were started, until FinishRead() runs the oldest (its read, then its result).
 class FakeAppServices : public AppServices {
   public:
+    bool deferReads = false;
+    std::deque<std::pair<std::function<void()>, std::function<void()>>> pendingReads;
+
+    void RunInBackground(std::function<void()> work, std::function<void()> done) override {
+        if (!deferReads) {
+            work();
+            done();
+            return;
+        }
+        pendingReads.emplace_back(std::move(work), std::move(done));
+    }
+    // False when no read was waiting.
+    bool FinishRead() {
+        if (pendingReads.empty()) {
+            return false;
+        }
+        auto [work, done] = std::move(pendingReads.front());
+        pendingReads.pop_front();
+        work();
+        done();
+        return true;
+    }
+
     std::map<std::string, Bytes> pages;
     std::vector<std::string> readUrls;
     QStringList messages;

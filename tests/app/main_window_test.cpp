@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTest>
+#include <QTime>
 #include <QTimer>
 
 #include "app/ansi_text.h"
@@ -93,13 +94,29 @@ TEST_F(MainWindowTest, EntryWithoutClosingTagStillGivesARowWithEmptyText) {
     EXPECT_EQ(Cell(0, 2), "");
 }
 
-TEST_F(MainWindowTest, UnreachableSiteEmptiesTheListWithoutAMessage) {
+// A failed read is no news: the rows shown stay, and status panel 1 says when the read
+// failed, until a good read clears it. A page read with no entry still empties the list.
+TEST_F(MainWindowTest, FailedReadKeepsTheRowsAndSaysSoUntilAGoodRead) {
+    QLabel* panel = window.findChild<QLabel*>(QStringLiteral("状态条1_1"));
     services.pages[kSite + "/rptlist"] = ListPage({{"1", "1:1:1", "a"}});
     window.LoadTipPage();
     services.pages.clear();
     window.LoadTipPage();
-    EXPECT_EQ(List()->rowCount(), 0);
+    ASSERT_EQ(List()->rowCount(), 1);
+    EXPECT_EQ(Cell(0, 2), "a");
+    EXPECT_TRUE(panel->text().startsWith(QStringLiteral("列表读取失败（")));
+    EXPECT_TRUE(QTime::fromString(panel->text().mid(7, 8), QStringLiteral("HH:mm:ss")).isValid());
     EXPECT_TRUE(services.messages.isEmpty());
+
+    services.pages[kSite + "/rptlist"] = ListPage({{"2", "1:1:2", "b"}});
+    window.LoadTipPage();
+    EXPECT_EQ(Cell(0, 2), "b");
+    EXPECT_TRUE(panel->text().isEmpty());
+
+    services.pages[kSite + "/rptlist"] = TextToBytes("<html>no entries</html>");
+    window.LoadTipPage();
+    EXPECT_EQ(List()->rowCount(), 0);
+    EXPECT_TRUE(panel->text().isEmpty());
 }
 
 struct PagingCase {

@@ -106,13 +106,42 @@ TEST(DemoSiteProgramArgumentsTest, RejectsBadArgumentsWithUsage) {
         GTEST_SKIP() << "build zorvane-demo-site first";
     }
     const std::vector<std::vector<std::string>> cases = {
-        {"--port"},    {"--port", "70000"}, {"--port", "-1"}, {"--port", "x"},
-        {"--verbose"}, {"--faults"},        {"--faults", "0"}};
+        {"--port"},         {"--port", "70000"},
+        {"--port", "-1"},   {"--port", "x"},
+        {"--verbose"},      {"--faults"},
+        {"--faults", "0"},  {"--delay"},
+        {"--delay", "600"}, {"--delay", "/rptlist=x"}};
     for (const auto& arguments : cases) {
         ProgramRun run(arguments);
         EXPECT_EQ(run.FirstLine(), "");
         EXPECT_EQ(run.Wait(), 2);
     }
+}
+
+// A delayed path answers after its delay, and the others at once.
+TEST(DemoSiteProgramDelayTest, HoldsTheAnswersOfADelayedPath) {
+    if (access(kProgram.c_str(), X_OK) != 0) {
+        GTEST_SKIP() << "build zorvane-demo-site first";
+    }
+    ProgramRun run({"--port", "0", "--delay", "/rptlist=600"});
+    std::smatch m;
+    const std::string line = run.FirstLine();
+    ASSERT_TRUE(std::regex_match(
+        line, m, std::regex(R"(demo site listening on http://127\.0\.0\.1:(\d+)\n)")))
+        << line;
+    const auto port = static_cast<uint16_t>(std::stoi(m[1]));
+    auto timed = [port](const char* request) {
+        const auto start = std::chrono::steady_clock::now();
+        test_support::RawClient client(port);
+        client.Send(request);
+        const std::string answer = client.ReadToEnd();
+        EXPECT_NE(answer.find("200 OK"), std::string::npos) << request;
+        return std::chrono::steady_clock::now() - start;
+    };
+    EXPECT_GE(timed("GET /rptlist/2 HTTP/1.0\r\n\r\n"), std::chrono::milliseconds(600));
+    EXPECT_LT(timed("GET /note HTTP/1.0\r\n\r\n"), std::chrono::milliseconds(500));
+    run.Signal(SIGTERM);
+    EXPECT_EQ(run.Wait(), 0);
 }
 
 // For soak runs: the cycle of faults shows in the log, and the version note is answered

@@ -2,6 +2,7 @@
 // URL reader (short limits), the real code pages and the real regular-expression engine.
 #include <gtest/gtest.h>
 
+#include <QLabel>
 #include <QTableWidget>
 #include <memory>
 #include <optional>
@@ -62,7 +63,14 @@ class HandlerHostileTest : public ::testing::TestWithParam<HostileCase> {
 
 TEST_P(HandlerHostileTest, ListPage) {
     ReaderRun run = MeasureRun([&](ReaderRun&) { window.LoadTipPage(); });
-    const std::size_t rows = static_cast<std::size_t>(List()->rowCount());
+    // A failed read gives no rows of its own: the warm-up page's stay, and the status bar
+    // says so.
+    const bool failed = !window.findChild<QLabel*>(QStringLiteral("状态条1_1"))->text().isEmpty();
+    if (failed) {
+        ASSERT_EQ(List()->rowCount(), 1);
+        EXPECT_EQ(List()->item(0, 2)->text(), "warm");
+    }
+    const std::size_t rows = failed ? 0 : static_cast<std::size_t>(List()->rowCount());
     EXPECT_GE(rows, GetParam().minRows);
     EXPECT_LE(rows, GetParam().maxRows);
     if (rows > 0) {  // a page cut off by the regex budget still gives its first entries

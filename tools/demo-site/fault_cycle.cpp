@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <thread>
 
 #include "demo-site/hostile_scripts.h"
 
@@ -11,7 +12,19 @@ namespace {
 // Just under the program's page cap of 8 MiB.
 constexpr std::size_t kHugePageBytes = (std::size_t{8} << 20) - 4096;
 
-enum class Fault { kNone, kSilence, kResetMidBody, kGarbage, kHugePage, kEndlessBody, kDrip };
+// How long a slow phase holds each answer: far longer than a tick, well within the limits.
+constexpr auto kSlowAnswer = std::chrono::seconds(3);
+
+enum class Fault {
+    kNone,
+    kSilence,
+    kResetMidBody,
+    kGarbage,
+    kHugePage,
+    kEndlessBody,
+    kDrip,
+    kSlow
+};
 
 struct Phase {
     const char* name;
@@ -19,7 +32,7 @@ struct Phase {
 };
 
 // Normal answers between every two faults, so that the program gets to recover in between.
-constexpr std::array<Phase, 12> kPhases = {{
+constexpr std::array<Phase, 14> kPhases = {{
     {"normal", Fault::kNone},
     {"silence", Fault::kSilence},
     {"normal", Fault::kNone},
@@ -32,6 +45,8 @@ constexpr std::array<Phase, 12> kPhases = {{
     {"endless body", Fault::kEndlessBody},
     {"normal", Fault::kNone},
     {"dripping body", Fault::kDrip},
+    {"normal", Fault::kNone},
+    {"slow answers", Fault::kSlow},
 }};
 
 std::string WithConnectionClose(std::string answer) {
@@ -94,6 +109,10 @@ void FaultCycle::operator()(const RecordedRequest& request, RawConnection& conne
         }
         case Fault::kEndlessBody:
             hostile::EndlessBody()(request, connection);
+            return;
+        case Fault::kSlow:
+            std::this_thread::sleep_for(kSlowAnswer);
+            connection.Send(NormalAnswer(request));
             return;
         case Fault::kDrip: {
             const std::string body = BodyOf(site_(request));

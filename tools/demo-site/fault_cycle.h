@@ -11,8 +11,8 @@
 // The demo site with faults switched on and off, for soak runs: time is cut into phases of
 // equal length and each phase answers every request in one way, in a fixed cycle that
 // alternates normal answers with silence, resets, garbage, a page just under the program's
-// cap, a body that never ends and a body that trickles. The version note is always answered
-// normally: the program ends at start-up when it cannot read it.
+// cap, a body that never ends, a body that trickles and answers that come seconds late. The version
+// note is always answered normally: the program ends at start-up when it cannot read it.
 namespace zorvane::demo {
 
 class FaultCycle {

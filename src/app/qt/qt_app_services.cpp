@@ -18,6 +18,7 @@
 
 #include "app/ansi_text.h"
 #include "app/app_texts.h"
+#include "app/qt/background_workers.h"
 #include "app/qt/desktop_notifier.h"
 #include "app/qt/web_browser_control.h"
 #include "app/run_directory.h"
@@ -59,8 +60,17 @@ bool WriteAll(int fd, const Bytes& bytes) {
 
 }  // namespace
 
-QtAppServices::QtAppServices(std::string linkOpener) : linkOpener(std::move(linkOpener)) {}
+// Each kind of read runs at most once at a time, so a handful of workers never queue.
+constexpr std::size_t kWorkers = 8;
+
+QtAppServices::QtAppServices(std::string linkOpener)
+    : linkOpener(std::move(linkOpener)), workers(std::make_unique<BackgroundWorkers>(kWorkers)) {}
+
 QtAppServices::~QtAppServices() = default;
+
+void QtAppServices::RunInBackground(std::function<void()> work, std::function<void()> done) {
+    workers->Run(std::move(work), std::move(done));
+}
 
 Bytes QtAppServices::ReadUrl(const std::string& url) {
     return platform::ReadUrl(url);

@@ -10,6 +10,7 @@ class QSystemTrayIcon;
 
 namespace zorvane {
 
+class BackgroundWorkers;
 class DesktopNotifier;
 
 // The real services: the default engines for pages, Qt for boxes, files, sound and the tray,
@@ -18,8 +19,10 @@ class QtAppServices : public AppServices {
   public:
     // linkOpener is the program that opens links with the one registered for them.
     explicit QtAppServices(std::string linkOpener = "xdg-open");
+    // Abandons the reads still running and waits for their workers, which end at once.
     ~QtAppServices() override;
 
+    void RunInBackground(std::function<void()> work, std::function<void()> done) override;
     Bytes ReadUrl(const std::string& url) override;
     Bytes ReadDetailPage(const std::string& url) override;
     Bytes RequestPage(const std::string& url) override;
@@ -38,6 +41,8 @@ class QtAppServices : public AppServices {
 
   private:
     std::string linkOpener;
+    // Gone with the services: nothing is applied once the program has closed.
+    std::unique_ptr<BackgroundWorkers> workers;
     std::unique_ptr<QSystemTrayIcon> tray;
     std::unique_ptr<QMediaPlayer> player;
     std::unique_ptr<DesktopNotifier> notifier;

@@ -13,6 +13,7 @@
 #include "platform/curl/curl_handles.h"
 #include "platform/curl/curl_header_lists.h"
 #include "platform/curl/curl_object_hop.h"
+#include "platform/curl/curl_perform.h"
 #include "platform/curl/curl_redirect_policy.h"
 #include "platform/curl/curl_request_transfer.h"
 #include "platform/curl/sigpipe_block.h"
@@ -305,7 +306,7 @@ std::optional<ReceivedResponse> CurlHttpRequestObject::PerformHop(const ObjectHo
     CURLcode code;
     {
         SigpipeBlock noSigpipe;
-        code = curl_easy_perform(easy.get());
+        code = PerformTransfer(easy.get());
     }
     if (code != CURLE_OK) {
         return std::nullopt;

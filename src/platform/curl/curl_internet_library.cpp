@@ -10,6 +10,7 @@
 #include "platform/curl/curl_header_lists.h"
 #include "platform/curl/curl_hop.h"
 #include "platform/curl/curl_hop_options.h"
+#include "platform/curl/curl_perform.h"
 #include "platform/curl/curl_redirect_policy.h"
 #include "platform/curl/curl_trust_store.h"
 #include "platform/curl/internet_handle_table.h"
@@ -88,7 +89,7 @@ HopResult CurlInternetLibrary::State::Perform(const InternetRequest& request, co
     Prepare(easy.get(), request, hop, timeLeft, headers, result);
     {
         SigpipeBlock noSigpipe;
-        result.code = curl_easy_perform(easy.get());
+        result.code = PerformTransfer(easy.get());
     }
     curl_easy_getinfo(easy.get(), CURLINFO_RESPONSE_CODE, &result.status);
     char* location = nullptr;

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/curl/curl_handles.h"
+#include "platform/curl/curl_perform.h"
 #include "platform/curl/sigpipe_block.h"
 #include "platform/url_reader.h"
 
@@ -76,7 +77,7 @@ std::vector<unsigned char> ReadUrl(std::string_view url, const UrlReaderLimits& 
     CURLcode code;
     {
         SigpipeBlock noSigpipe;
-        code = curl_easy_perform(e);
+        code = PerformTransfer(e);
     }
     if (code != CURLE_OK) {
         return {};

@@ -1,0 +1,73 @@
+// Closing the program while its reads hang: it ends at once with code 0 and leaves nothing
+// written behind.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <filesystem>
+#include <regex>
+#include <thread>
+
+#include "demo-site/demo_site.h"
+#include "demo-site/scripted_server.h"
+#include "program_session.h"
+#include "x_session.h"
+
+namespace zorvane {
+namespace {
+
+using namespace std::chrono_literals;
+using test_support::ProgramSession;
+
+TEST(ClosingTest, ClosingWithReadsInFlightEndsAtOnceAndWritesNothingAfterwards) {
+    demo::DemoSite tips;
+    std::atomic<bool> silent{false};
+    std::atomic<int> detailReads{0};
+    demo::ScriptedServer site(
+        [&](const demo::RecordedRequest& request, demo::RawConnection& connection) {
+            if (!silent) {
+                std::string answer = tips(request);
+                connection.Send(answer.insert(answer.find("\r\n") + 2, "Connection: close\r\n"));
+                return;
+            }
+            if (request.target.starts_with("/rpt/")) {
+                ++detailReads;
+            }
+            connection.HoldSilently();
+        },
+        test_support::BuiltSitePort());
+    const std::filesystem::path detailFile =
+        std::filesystem::path(test_support::ProgramPath()).parent_path() / "内容页.html";
+    std::filesystem::remove(detailFile);
+
+    ProgramSession program;
+    ASSERT_TRUE(program.Started());
+    ASSERT_TRUE(program.ReachMainWindow(60s));
+    const std::string window = program.MainWindowId();
+    silent = true;
+    std::this_thread::sleep_for(1500ms);  // the clock's request now hangs
+
+    const std::string geometry = test_support::RunCommand(
+        "DISPLAY=" + test_support::TestDisplay() + " xdotool getwindowgeometry --shell " + window);
+    std::smatch x, y;
+    ASSERT_TRUE(std::regex_search(geometry, x, std::regex("X=(\\d+)")));
+    ASSERT_TRUE(std::regex_search(geometry, y, std::regex("Y=(\\d+)")));
+    test_support::RunCommand("DISPLAY=" + test_support::TestDisplay() + " xdotool mousemove " +
+                             std::to_string(std::stoi(x[1]) + 150) + " " +
+                             std::to_string(std::stoi(y[1]) + 52) +
+                             " click --repeat 2 --delay 80 1");
+    for (int i = 0; i < 50 && detailReads == 0; ++i) {
+        std::this_thread::sleep_for(100ms);
+    }
+    ASSERT_GT(detailReads, 0) << "no detail read in flight";
+
+    const auto closing = std::chrono::steady_clock::now();
+    test_support::PressKey(window, "Escape");
+    EXPECT_EQ(program.Process().WaitForExit(5s), 0);
+    EXPECT_LE(std::chrono::steady_clock::now() - closing, 1s);
+    silent = false;  // answers now would have nobody to reach
+    std::this_thread::sleep_for(1s);
+    EXPECT_FALSE(std::filesystem::exists(detailFile));
+}
+
+}  // namespace
+}  // namespace zorvane
