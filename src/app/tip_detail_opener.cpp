@@ -35,6 +35,9 @@ void TipDetailOpener::Finish(const std::string& id, const std::string& fragment)
 void TipDetailOpener::Show(const std::string& fragment) {
     services.WriteFile(RunDirectoryFile(kDetailFileName), TextToBytes(fragment));
     if (window) {
+        // The open window shows the tip just chosen (by a double-click or a notification),
+        // not the one it was opened with.
+        window->ShowTipDetailFile();
         BringForward();
         return;
     }

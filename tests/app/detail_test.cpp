@@ -108,7 +108,7 @@ TEST_F(DetailTest, DoubleClicksOnARowAndOnTheEmptySpaceBelowTheRows) {
     EXPECT_EQ(services.readUrls.back(), kSite + "/rpt/");
 }
 
-TEST_F(DetailTest, ASecondDoubleClickRewritesTheFileAndRaisesTheOpenWindowWithoutReloading) {
+TEST_F(DetailTest, ASecondDoubleClickRewritesTheFileAndShowsItInTheOpenWindowRaised) {
     services.pages[kSite + "/rpt/11"] = TextToBytes(DetailPage(kLeft + "one" + kRight));
     services.pages[kSite + "/rpt/12"] = TextToBytes(DetailPage(kLeft + "two" + kRight));
     Select(0);
@@ -121,14 +121,15 @@ TEST_F(DetailTest, ASecondDoubleClickRewritesTheFileAndRaisesTheOpenWindowWithou
     EXPECT_EQ(window.OpenDetailWindow(), first);
     EXPECT_FALSE(first->isMinimized());
     EXPECT_EQ(services.browsersCreated, 1);
-    EXPECT_EQ(services.browserAddresses.size(), 1u);
+    ASSERT_EQ(services.browserAddresses.size(), 2u);
+    EXPECT_EQ(services.browserAddresses[1], services.browserAddresses[0]);
 
     first->close();  // deletes itself
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(window.OpenDetailWindow(), nullptr);
     window.OpenTipDetail();
     EXPECT_EQ(services.browsersCreated, 2);
-    EXPECT_EQ(services.browserAddresses.size(), 2u);
+    EXPECT_EQ(services.browserAddresses.size(), 3u);
 }
 
 TEST_F(DetailTest, AFailedWriteIsIgnoredAndTheWindowStillOpens) {
