@@ -21,6 +21,12 @@ std::string CopyProgramInto(const std::filesystem::path& dir) {
     std::filesystem::path copy = dir / "zorvane";
     std::filesystem::copy_file(ProgramPath(), copy,
                                std::filesystem::copy_options::overwrite_existing);
+    // Outside the build tree the program looks for its module only in its own directory.
+    const char* module = "libzorvane_browser.so";
+    std::error_code ignored;
+    std::filesystem::remove(dir / module, ignored);
+    std::filesystem::create_symlink(std::filesystem::path(ZORVANE_BINARY_DIR) / "src" / module,
+                                    dir / module);
     return copy.string();
 }
 

@@ -17,8 +17,9 @@ std::string ProgramPath();
 // The options that aim every endpoint at a site.
 std::vector<std::string> SiteOptions(const std::string& base);
 
-// Copies the program into dir and gives the copy's path. The copy's directory is its run
-// directory, so runs beside each other share no detail file.
+// Copies the program into dir, with its browser module beside it (linked), and gives the
+// copy's path. The copy's directory is its run directory, so runs beside each other share no
+// detail file.
 std::string CopyProgramInto(const std::filesystem::path& dir);
 
 // The environment of a run in dir: the test display, and settings directories inside dir so
