@@ -5,15 +5,14 @@
 #include <fstream>
 #include <iostream>
 #include <regex>
-#include <sstream>
 #include <thread>
 
 #include "child_process.h"
 #include "demo-site/demo_site.h"
 #include "demo-site/http_server.h"
 #include "demo-site/tip_catalog.h"
-#include "endpoints.h"
 #include "monitor/tip_detail.h"
+#include "program_run.h"
 #include "support/temp_directory.h"
 #include "x_session.h"
 
@@ -21,28 +20,12 @@ namespace zorvane {
 namespace {
 
 using namespace std::chrono_literals;
+using test_support::AnswerMessages;
 using test_support::ChildProcess;
+using test_support::FileBytes;
 using test_support::RunCommand;
 
-constexpr const char* kMainTitle = "Zorvane（可语音提醒）";
-constexpr const char* kMessageTitle = "^信息：$";
 constexpr const char* kNoServiceNote = "no desktop notification service";
-
-uint16_t SitePort() {
-    std::string site = endpoints::kTipsSite;
-    return static_cast<uint16_t>(std::stoi(site.substr(site.rfind(':') + 1)));
-}
-
-demo::ServerOptions SiteOptions() {
-    demo::ServerOptions options;
-    options.port = SitePort();
-    return options;
-}
-
-std::string FileText(const std::filesystem::path& path) {
-    std::ifstream file(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(file), {});
-}
 
 size_t Occurrences(const std::string& text, const std::string& part) {
     size_t count = 0;
@@ -64,14 +47,15 @@ bool WaitFor(Condition condition, std::chrono::milliseconds timeout) {
     return true;
 }
 
-// The real program under Xvfb with its alert ticked, against a demo site whose clock the
-// test moves on so that a new tip tops page 1, and a notification server of the test's own
-// on a private session bus.
+// The real program under Xvfb with its alert ticked, against a demo site of the test's own on
+// a free port whose clock the test moves on so that a new tip tops page 1, and a notification
+// server of the test's own on a private session bus. The program is a copy in the test's
+// directory with its settings directories there: runs beside each other share nothing.
 class NotificationTest : public ::testing::Test {
   protected:
     std::atomic<long long> now{1765500000};
     demo::DemoSite tips{[this] { return Now(); }};
-    demo::HttpServer site{tips, SiteOptions()};
+    demo::HttpServer site{tips};
     test_support::TempDirectory dir;
     std::unique_ptr<ChildProcess> bus;
     std::unique_ptr<ChildProcess> dunst;
@@ -124,36 +108,19 @@ class NotificationTest : public ::testing::Test {
     // Standard error goes to a file the test reads.
     void StartProgram(const std::vector<std::string>& options, const std::string& busAddress) {
         std::vector<std::string> argv = {"/bin/sh", "-c", "exec \"$0\" \"$@\" 2>\"$ZORVANE_ERR\"",
-                                         std::string(ZORVANE_BINARY_DIR) + "/src/zorvane"};
+                                         test_support::CopyProgramInto(dir.Path())};
+        std::vector<std::string> siteOptions = test_support::SiteOptions(site.BaseUrl());
+        argv.insert(argv.end(), siteOptions.begin(), siteOptions.end());
         argv.insert(argv.end(), options.begin(), options.end());
-        program = std::make_unique<ChildProcess>(
-            argv, std::vector<std::string>{DisplayEnv(), "QT_QPA_PLATFORM=xcb",
-                                           "DBUS_SESSION_BUS_ADDRESS=" + busAddress,
-                                           "ZORVANE_ERR=" + ErrorFile().string()});
+        std::vector<std::string> env = test_support::ProgramEnvironment(dir.Path());
+        env.push_back("DBUS_SESSION_BUS_ADDRESS=" + busAddress);
+        env.push_back("ZORVANE_ERR=" + ErrorFile().string());
+        program = std::make_unique<ChildProcess>(argv, env);
         ASSERT_TRUE(program->Started());
-        ASSERT_TRUE(AnswerMessagesUntilMainWindow(60s)) << "the main window never appeared";
+        ASSERT_TRUE(test_support::AnswerMessagesUntilMainWindow(60s))
+            << "the main window never appeared";
     }
     std::filesystem::path ErrorFile() const { return dir.Path() / "stderr.txt"; }
-
-    bool AnswerMessagesUntilMainWindow(std::chrono::seconds timeout) {
-        return WaitFor(
-            [&] {
-                if (!test_support::FindWindows(kMainTitle).empty()) {
-                    return true;
-                }
-                AnswerMessages();
-                return false;
-            },
-            timeout);
-    }
-    bool AnswerMessages() {
-        std::istringstream boxes(test_support::FindWindows(kMessageTitle));
-        bool answered = false;
-        for (std::string id; boxes >> id; answered = true) {
-            test_support::PressKey(id, "Return");
-        }
-        return answered;
-    }
 
     size_t ListReads() {
         size_t count = 0;
@@ -174,11 +141,8 @@ class NotificationTest : public ::testing::Test {
     // Clicks the alert box, confirms its message and waits for the first watch, which only
     // remembers the newest tip (a ticked tick reads page 1 twice).
     void TickTheAlertAndLetTheWatchLook() {
-        std::istringstream windows(test_support::FindWindows(kMainTitle));
-        std::string window;
-        windows >> window;
-        std::string geometry =
-            RunCommand(DisplayEnv() + " xdotool getwindowgeometry --shell " + window);
+        std::string geometry = RunCommand(DisplayEnv() + " xdotool getwindowgeometry --shell " +
+                                          test_support::MainWindowId());
         std::smatch x, y;
         ASSERT_TRUE(std::regex_search(geometry, x, std::regex("X=(\\d+)")));
         ASSERT_TRUE(std::regex_search(geometry, y, std::regex("Y=(\\d+)")));
@@ -213,14 +177,13 @@ TEST_F(NotificationTest, ANewTipIsNotifiedAndItsActionOpensTheTip) {
     Dunstctl("action 0");
     ASSERT_TRUE(WaitFor([&] { return DetailRead(std::to_string(tip.id)); }, 20s))
         << "the notification's action did not read /rpt/" << tip.id;
-    std::filesystem::path detailFile =
-        std::filesystem::path(ZORVANE_BINARY_DIR) / "src" / "内容页.html";
+    std::filesystem::path detailFile = test_support::DetailFile(dir.Path());
     demo::RecordedRequest detail;
     detail.method = "GET";
     detail.target = "/rpt/" + std::to_string(tip.id);
     std::string page = tips(detail);
     std::string fragment = CutDetailFragment(TextToBytes(page.substr(page.find("\r\n\r\n") + 4)));
-    EXPECT_TRUE(WaitFor([&] { return FileText(detailFile) == fragment; }, 10s));
+    EXPECT_TRUE(WaitFor([&] { return FileBytes(detailFile) == fragment; }, 10s));
 
     Dunstctl("close-all");
     std::string history;
@@ -234,7 +197,7 @@ TEST_F(NotificationTest, ANewTipIsNotifiedAndItsActionOpensTheTip) {
     EXPECT_NE(history.find(tip.stamp + " " + tip.text), std::string::npos) << history;
     EXPECT_NE(history.find("\"Zorvane\""), std::string::npos) << history;
     std::cout << "dunstctl history:\n" << history << std::endl;
-    EXPECT_EQ(Occurrences(FileText(ErrorFile()), kNoServiceNote), 0u);
+    EXPECT_EQ(Occurrences(FileBytes(ErrorFile()), kNoServiceNote), 0u);
 }
 
 // Without a session bus an alert is only heard: the program says so once and goes on.
@@ -249,12 +212,10 @@ TEST_F(NotificationTest, WithoutASessionBusTheProgramGoesOn) {
     }
     std::this_thread::sleep_for(1s);
     EXPECT_FALSE(program->WaitForExit(0ms)) << "the program ended";
-    EXPECT_EQ(Occurrences(FileText(ErrorFile()), kNoServiceNote), 1u) << FileText(ErrorFile());
+    EXPECT_EQ(Occurrences(FileBytes(ErrorFile()), kNoServiceNote), 1u) << FileBytes(ErrorFile());
 }
 
-// Disabled until the command line takes --no-notify: the program ignores the option until
-// then and notifies as usual.
-TEST_F(NotificationTest, DISABLED_NoNotifySendsNone) {
+TEST_F(NotificationTest, NoNotifySendsNone) {
     StartBusAndDunst();
     StartProgram({"--no-notify"}, BusAddress());
     TickTheAlertAndLetTheWatchLook();

@@ -13,6 +13,7 @@
 #include "demo-site/demo_site.h"
 #include "demo-site/http_server.h"
 #include "monitor/tip_detail.h"
+#include "program_run.h"
 #include "support/temp_directory.h"
 #include "x_session.h"
 
@@ -21,24 +22,12 @@ namespace {
 
 using namespace std::chrono_literals;
 using test_support::ChildProcess;
-
-constexpr const char* kMainTitle = "Zorvane（可语音提醒）";
-constexpr const char* kMessageTitle = "^信息：$";
-
-std::string ProgramPath() {
-    return std::string(ZORVANE_BINARY_DIR) + "/src/zorvane";
-}
-
-void WriteFile(const std::filesystem::path& path, const std::string& text) {
-    std::filesystem::create_directories(path.parent_path());
-    std::ofstream(path, std::ios::binary) << text;
-}
-
-// The options that aim every endpoint at a site.
-std::vector<std::string> SiteOptions(const std::string& base) {
-    return {"--tips-site",  base,       "--version-note-url", base + "/note",
-            "--maker-site", base + "/", "--time-source",      base + "/"};
-}
+using test_support::FileBytes;
+using test_support::kMessageTitle;
+using test_support::MainWindowId;
+using test_support::ProgramPath;
+using test_support::SiteOptions;
+using test_support::WriteFile;
 
 // The real program under Xvfb against the demo site, driven the way a person would. Each test
 // has its own demo site on a free port, its own settings directories (so the user's own
@@ -53,23 +42,17 @@ class ProgramTest : public ::testing::Test {
     std::unique_ptr<ChildProcess> program;
 
     std::filesystem::path UserSettingsFile() const {
-        return dir.Path() / "config" / "zorvane" / "zorvane.conf";
+        return test_support::UserSettingsFile(dir.Path());
     }
-    std::filesystem::path DetailFile() const { return dir.Path() / "内容页.html"; }
+    std::filesystem::path DetailFile() const { return test_support::DetailFile(dir.Path()); }
 
     void Start() { Start(SiteOptions(site.BaseUrl())); }
 
     void Start(const std::vector<std::string>& options) {
-        std::filesystem::path copy = dir.Path() / "zorvane";
-        std::filesystem::copy_file(ProgramPath(), copy,
-                                   std::filesystem::copy_options::overwrite_existing);
-        std::vector<std::string> argv{copy.string()};
+        std::vector<std::string> argv{test_support::CopyProgramInto(dir.Path())};
         argv.insert(argv.end(), options.begin(), options.end());
-        program = std::make_unique<ChildProcess>(
-            argv, std::vector<std::string>{"DISPLAY=" + test_support::TestDisplay(),
-                                           "QT_QPA_PLATFORM=xcb",
-                                           "XDG_CONFIG_HOME=" + (dir.Path() / "config").string(),
-                                           "XDG_CONFIG_DIRS=" + (dir.Path() / "xdg").string()});
+        program =
+            std::make_unique<ChildProcess>(argv, test_support::ProgramEnvironment(dir.Path()));
         ASSERT_TRUE(program->Started());
     }
 
@@ -78,29 +61,6 @@ class ProgramTest : public ::testing::Test {
         return std::any_of(requests.begin(), requests.end(), [&](const demo::RecordedRequest& r) {
             return r.method == method && r.target == target;
         });
-    }
-
-    // Closes every message box until the main window shows.
-    bool AnswerMessagesUntilMainWindow(std::chrono::seconds timeout) {
-        auto deadline = std::chrono::steady_clock::now() + timeout;
-        while (std::chrono::steady_clock::now() < deadline) {
-            if (!test_support::FindWindows(kMainTitle).empty()) {
-                return true;
-            }
-            std::istringstream boxes(test_support::FindWindows(kMessageTitle));
-            for (std::string id; boxes >> id;) {
-                test_support::PressKey(id, "Return");
-            }
-            std::this_thread::sleep_for(200ms);
-        }
-        return false;
-    }
-
-    std::string MainWindowId() {
-        std::istringstream windows(test_support::FindWindows(kMainTitle));
-        std::string id;
-        windows >> id;
-        return id;
     }
 
     void SaveScreenshot(const std::string& name) {
@@ -113,7 +73,8 @@ class ProgramTest : public ::testing::Test {
 
 TEST_F(ProgramTest, ShowsTheListFromTheDemoSiteAndEndsWithZeroOnEscape) {
     Start();
-    ASSERT_TRUE(AnswerMessagesUntilMainWindow(60s)) << "the main window never appeared";
+    ASSERT_TRUE(test_support::AnswerMessagesUntilMainWindow(60s))
+        << "the main window never appeared";
 
     auto requests = site.Requests();
     auto list = std::find_if(requests.begin(), requests.end(),
@@ -149,15 +110,10 @@ bool BrowserEngineLoaded(pid_t pid) {
     return all.find("libQt6WebEngineCore") != std::string::npos;
 }
 
-std::string FileBytes(const std::string& path) {
-    std::ifstream file(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(file), {});
-}
-
 TEST_F(ProgramTest, DoubleClickingTheFirstTipShowsItsArticle) {
-    std::string detailFile = DetailFile().string();
+    std::filesystem::path detailFile = DetailFile();
     Start();
-    ASSERT_TRUE(AnswerMessagesUntilMainWindow(60s));
+    ASSERT_TRUE(test_support::AnswerMessagesUntilMainWindow(60s));
     std::string id = FirstTipId(tips);
     ASSERT_FALSE(id.empty());
     // The engine is heavy and only the detail window needs it.
@@ -206,7 +162,8 @@ TEST_F(ProgramTest, AUserSettingsFileAimsTheProgramAtItsSite) {
                                       "\nversion-note-url=" + base + "/note\nmaker-site=" + base +
                                       "/\ntime-source=" + base + "/\ncontact-uin=987654321\n");
     Start({});
-    ASSERT_TRUE(AnswerMessagesUntilMainWindow(60s)) << "the main window never appeared";
+    ASSERT_TRUE(test_support::AnswerMessagesUntilMainWindow(60s))
+        << "the main window never appeared";
     auto seenAll = [&] {
         return SiteSaw("GET", "/note") && SiteSaw("GET", "/rptlist") && SiteSaw("HEAD", "/");
     };

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <QDBusMessage>
+#include <QDBusPendingCallWatcher>
 #include <QDBusVirtualObject>
 #include <QProcess>
 #include <QTest>
@@ -53,10 +54,15 @@ class StandardErrorCapture {
         close(fd);
     }
     ~StandardErrorCapture() { Restore(); }
-    std::string Text() {
-        Restore();
+    // What was written so far; the capture goes on.
+    std::string Peek() const {
+        std::fflush(stderr);
         std::ifstream in(file);
         return std::string(std::istreambuf_iterator<char>(in), {});
+    }
+    std::string Text() {
+        Restore();
+        return Peek();
     }
 
   private:
@@ -77,10 +83,18 @@ class DesktopNotifierTest : public ::testing::Test {
   protected:
     static void SetUpTestSuite() {
         dir = new test_support::TempDirectory;
+        // A bus that starts no services: a call to a name nobody owns fails at once instead of
+        // starting whatever notification server the machine has installed.
+        std::ofstream(dir->Path() / "bus.conf")
+            << "<busconfig><type>session</type><listen>" << Address()
+            << "</listen><auth>EXTERNAL</auth><policy context=\"default\">"
+               "<allow send_destination=\"*\" eavesdrop=\"true\"/><allow eavesdrop=\"true\"/>"
+               "<allow own=\"*\"/></policy></busconfig>\n";
         daemon = new QProcess;
-        daemon->start(QStringLiteral("dbus-daemon"),
-                      {QStringLiteral("--session"), QStringLiteral("--nofork"),
-                       QString::fromStdString("--address=" + Address())});
+        daemon->start(
+            QStringLiteral("dbus-daemon"),
+            {QString::fromStdString("--config-file=" + (dir->Path() / "bus.conf").string()),
+             QStringLiteral("--nofork")});
         QTest::qWaitFor([] { return std::filesystem::exists(dir->Path() / "bus"); }, 10000);
     }
     static void TearDownTestSuite() {
@@ -111,7 +125,38 @@ class DesktopNotifierTest : public ::testing::Test {
             kPath, QStringLiteral("org.freedesktop.Notifications"), name);
         signal.setArguments(arguments);
         Connection(QStringLiteral("service")).send(signal);
-        QTest::qWait(200);
+    }
+    void ClickDefault(uint id) {
+        Emit(QStringLiteral("ActionInvoked"), {id, QStringLiteral("default")});
+    }
+    // Clicks notification id until its callback has set ran: the program then knows the
+    // number of every notification posted before it too, as it takes the answers in order.
+    void ClickUntilRun(uint id, const bool& ran) {
+        for (int attempt = 0; attempt < 100 && !ran; ++attempt) {
+            ClickDefault(id);
+            QTest::qWaitFor([&] { return ran; }, 100);
+        }
+        ASSERT_TRUE(ran) << "the program never learnt notification " << id;
+    }
+    // Whether every call the program made so far has had its answer handled: a call to the
+    // bus itself, answered after those, and handled after them.
+    bool AnswersHandled() {
+        bool answered = false;
+        auto* watcher = new QDBusPendingCallWatcher(
+            Connection(QStringLiteral("program"))
+                .asyncCall(QDBusMessage::createMethodCall(
+                    QStringLiteral("org.freedesktop.DBus"), QStringLiteral("/org/freedesktop/DBus"),
+                    QStringLiteral("org.freedesktop.DBus"), QStringLiteral("GetId"))));
+        QObject::connect(watcher, &QDBusPendingCallWatcher::finished,
+                         [&answered](QDBusPendingCallWatcher* call) {
+                             answered = true;
+                             call->deleteLater();
+                         });
+        bool handled = QTest::qWaitFor([&] { return answered; }, 10000);
+        if (!handled) {
+            delete watcher;
+        }
+        return handled;
     }
 
     static inline test_support::TempDirectory* dir = nullptr;
@@ -146,22 +191,29 @@ TEST_F(DesktopNotifierTest, AServiceThatReadsMarkupGetsTheTextEscaped) {
 }
 
 // The default action of a notification runs its own callback; other actions, other
-// notifications and closed ones run nothing.
+// notifications and closed ones run nothing. Each check ends with a click that must run: the
+// program handles the signals in order, so one that wrongly ran a callback shows before it.
 TEST_F(DesktopNotifierTest, TheDefaultActionRunsThatNotificationsCallback) {
     Serve();
     std::vector<int> runs;
+    bool probed = false;
     notifier.Post(QStringLiteral("s"), QStringLiteral("first"), [&] { runs.push_back(7); });
     notifier.Post(QStringLiteral("s"), QStringLiteral("second"), [&] { runs.push_back(8); });
-    ASSERT_TRUE(QTest::qWaitFor([&] { return service.notified.size() == 2; }, 5000));
-    QTest::qWait(200);  // the answers with the numbers reach the program
+    notifier.Post(QStringLiteral("s"), QStringLiteral("probe"), [&] { probed = true; });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return service.notified.size() == 3; }, 5000));
+    ClickUntilRun(9, probed);
 
     Emit(QStringLiteral("ActionInvoked"), {7u, QStringLiteral("other")});
-    Emit(QStringLiteral("ActionInvoked"), {99u, QStringLiteral("default")});
-    EXPECT_TRUE(runs.empty());
-    Emit(QStringLiteral("ActionInvoked"), {8u, QStringLiteral("default")});
+    ClickDefault(99);
+    ClickDefault(8);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !runs.empty(); }, 5000));
     EXPECT_EQ(runs, std::vector<int>{8});
+
     Emit(QStringLiteral("NotificationClosed"), {7u, 2u});
-    Emit(QStringLiteral("ActionInvoked"), {7u, QStringLiteral("default")});
+    ClickDefault(7);
+    probed = false;
+    ClickDefault(9);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return probed; }, 5000));
     EXPECT_EQ(runs, std::vector<int>{8});
 }
 
@@ -170,7 +222,10 @@ TEST_F(DesktopNotifierTest, NobodyOwningTheNameIsToldOnceAndLaterPostsStillGo) {
     for (int i = 0; i < 3; ++i) {
         notifier.Post(QStringLiteral("s"), QStringLiteral("unheard"), [] {});
     }
-    QTest::qWait(1000);
+    // The first refusal has been told: all three posts have gone out. Their refusals must all
+    // be handled before the name gets an owner, or the later ones would reach it.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !errors.Peek().empty(); }, 10000));
+    ASSERT_TRUE(AnswersHandled());
     std::string text = errors.Text();
     EXPECT_EQ(text.find("zorvane: no desktop notification service"), 0u) << text;
     EXPECT_EQ(text.find("zorvane:", 1), std::string::npos) << text;
