@@ -39,7 +39,7 @@ if [[ $tips != "http://127.0.0.1:$port" ]]; then
 fi
 
 phase_seconds=5
-cycle_seconds=$((12 * phase_seconds)) # the demo site's cycle has twelve phases
+cycle_seconds=$((14 * phase_seconds)) # the demo site's cycle has fourteen phases
 sample_seconds=5
 main_title='Zorvane（可语音提醒）'
 message_title='^信息：$'
