@@ -51,6 +51,22 @@ QVariant Evaluate(QWebEngineView* view, const QString& script) {
     return result;
 }
 
+// Shows the run directory's detail file in the control and waits until it has loaded.
+QWebEngineView* ShowDetailFile(WebBrowserControl& browser) {
+    auto* view = qobject_cast<QWebEngineView*>(browser.Widget());
+    if (view == nullptr) {
+        return nullptr;
+    }
+    view->resize(800, 600);
+    view->show();
+    QEventLoop loaded;
+    QObject::connect(view, &QWebEngineView::loadFinished, &loaded, &QEventLoop::quit);
+    QTimer::singleShot(20000, &loaded, &QEventLoop::quit);
+    browser.SetAddress(RunDirectoryFile(kDetailFileName));
+    loaded.exec();
+    return view;
+}
+
 // A fragment comes from a web site but opens as a local file: its scripts must not run and
 // it must not reach other local files, while pictures from the web still load.
 TEST(BrowserSecurityTest, AFragmentRunsNoScriptAndReadsNoLocalFileButLoadsWebImages) {
@@ -70,15 +86,8 @@ TEST(BrowserSecurityTest, AFragmentRunsNoScriptAndReadsNoLocalFileButLoadsWebIma
               QByteArray::fromStdString(fragment));
 
     WebBrowserControl browser;
-    auto* view = qobject_cast<QWebEngineView*>(browser.Widget());
+    QWebEngineView* view = ShowDetailFile(browser);
     ASSERT_NE(view, nullptr);
-    view->resize(800, 600);
-    view->show();
-    QEventLoop loaded;
-    QObject::connect(view, &QWebEngineView::loadFinished, &loaded, &QEventLoop::quit);
-    QTimer::singleShot(20000, &loaded, &QEventLoop::quit);
-    browser.SetAddress(RunDirectoryFile(kDetailFileName));
-    loaded.exec();
 
     EXPECT_EQ(Evaluate(view, "document.body.innerText.trim()").toString(), QStringLiteral("内容"));
     EXPECT_NE(Evaluate(view, "document.title").toString(), "ran");
@@ -96,14 +105,7 @@ class FragmentInBrowser {
         WriteFile(FileSystemPath(RunDirectoryFile(kDetailFileName)),
                   QByteArray::fromStdString(fragment));
         browser.OnLinkClicked([this](const std::string& link) { links.push_back(link); });
-        view = qobject_cast<QWebEngineView*>(browser.Widget());
-        view->resize(800, 600);
-        view->show();
-        QEventLoop loaded;
-        QObject::connect(view, &QWebEngineView::loadFinished, &loaded, &QEventLoop::quit);
-        QTimer::singleShot(20000, &loaded, &QEventLoop::quit);
-        browser.SetAddress(RunDirectoryFile(kDetailFileName));
-        loaded.exec();
+        view = ShowDetailFile(browser);
         file = QUrl::fromLocalFile(FileSystemPath(RunDirectoryFile(kDetailFileName)));
     }
 
