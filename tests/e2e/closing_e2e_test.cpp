@@ -9,14 +9,14 @@
 
 #include "demo-site/demo_site.h"
 #include "demo-site/scripted_server.h"
-#include "program_session.h"
+#include "program_run.h"
+#include "support/temp_directory.h"
 #include "x_session.h"
 
 namespace zorvane {
 namespace {
 
 using namespace std::chrono_literals;
-using test_support::ProgramSession;
 
 TEST(ClosingTest, ClosingWithReadsInFlightEndsAtOnceAndWritesNothingAfterwards) {
     demo::DemoSite tips;
@@ -33,16 +33,15 @@ TEST(ClosingTest, ClosingWithReadsInFlightEndsAtOnceAndWritesNothingAfterwards) 
                 ++detailReads;
             }
             connection.HoldSilently();
-        },
-        test_support::BuiltSitePort());
-    const std::filesystem::path detailFile =
-        std::filesystem::path(test_support::ProgramPath()).parent_path() / "内容页.html";
-    std::filesystem::remove(detailFile);
+        });
+    test_support::TempDirectory dir;
+    const std::filesystem::path detailFile = test_support::DetailFile(dir.Path());
 
-    ProgramSession program;
-    ASSERT_TRUE(program.Started());
-    ASSERT_TRUE(program.ReachMainWindow(60s));
-    const std::string window = program.MainWindowId();
+    auto program = test_support::StartProgramCopy(
+        dir.Path(), test_support::SiteOptions(site.BaseUrl()), test_support::ProbedProgramPath());
+    ASSERT_TRUE(program->Started());
+    ASSERT_TRUE(test_support::AnswerMessagesUntilMainWindow(60s));
+    const std::string window = test_support::MainWindowId();
     silent = true;
     std::this_thread::sleep_for(1500ms);  // the clock's request now hangs
 
@@ -62,7 +61,7 @@ TEST(ClosingTest, ClosingWithReadsInFlightEndsAtOnceAndWritesNothingAfterwards) 
 
     const auto closing = std::chrono::steady_clock::now();
     test_support::PressKey(window, "Escape");
-    EXPECT_EQ(program.Process().WaitForExit(5s), 0);
+    EXPECT_EQ(program->WaitForExit(5s), 0);
     EXPECT_LE(std::chrono::steady_clock::now() - closing, 1s);
     silent = false;  // answers now would have nobody to reach
     std::this_thread::sleep_for(1s);

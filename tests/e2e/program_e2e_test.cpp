@@ -49,10 +49,7 @@ class ProgramTest : public ::testing::Test {
     void Start() { Start(SiteOptions(site.BaseUrl())); }
 
     void Start(const std::vector<std::string>& options) {
-        std::vector<std::string> argv{test_support::CopyProgramInto(dir.Path())};
-        argv.insert(argv.end(), options.begin(), options.end());
-        program =
-            std::make_unique<ChildProcess>(argv, test_support::ProgramEnvironment(dir.Path()));
+        program = test_support::StartProgramCopy(dir.Path(), options);
         ASSERT_TRUE(program->Started());
     }
 
