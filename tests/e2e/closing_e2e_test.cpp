@@ -4,7 +4,6 @@
 
 #include <atomic>
 #include <filesystem>
-#include <regex>
 #include <thread>
 
 #include "demo-site/demo_site.h"
@@ -45,15 +44,7 @@ TEST(ClosingTest, ClosingWithReadsInFlightEndsAtOnceAndWritesNothingAfterwards) 
     silent = true;
     std::this_thread::sleep_for(1500ms);  // the clock's request now hangs
 
-    const std::string geometry = test_support::RunCommand(
-        "DISPLAY=" + test_support::TestDisplay() + " xdotool getwindowgeometry --shell " + window);
-    std::smatch x, y;
-    ASSERT_TRUE(std::regex_search(geometry, x, std::regex("X=(\\d+)")));
-    ASSERT_TRUE(std::regex_search(geometry, y, std::regex("Y=(\\d+)")));
-    test_support::RunCommand("DISPLAY=" + test_support::TestDisplay() + " xdotool mousemove " +
-                             std::to_string(std::stoi(x[1]) + 150) + " " +
-                             std::to_string(std::stoi(y[1]) + 52) +
-                             " click --repeat 2 --delay 80 1");
+    ASSERT_TRUE(test_support::ClickInWindow(window, 150, 52, 2));  // the first tip
     for (int i = 0; i < 50 && detailReads == 0; ++i) {
         std::this_thread::sleep_for(100ms);
     }
