@@ -4,19 +4,18 @@
 
 #include <atomic>
 #include <filesystem>
-#include <regex>
 #include <thread>
 
 #include "demo-site/demo_site.h"
 #include "demo-site/scripted_server.h"
-#include "program_session.h"
+#include "program_run.h"
+#include "support/temp_directory.h"
 #include "x_session.h"
 
 namespace zorvane {
 namespace {
 
 using namespace std::chrono_literals;
-using test_support::ProgramSession;
 
 TEST(ClosingTest, ClosingWithReadsInFlightEndsAtOnceAndWritesNothingAfterwards) {
     demo::DemoSite tips;
@@ -33,28 +32,19 @@ TEST(ClosingTest, ClosingWithReadsInFlightEndsAtOnceAndWritesNothingAfterwards) 
                 ++detailReads;
             }
             connection.HoldSilently();
-        },
-        test_support::BuiltSitePort());
-    const std::filesystem::path detailFile =
-        std::filesystem::path(test_support::ProgramPath()).parent_path() / "内容页.html";
-    std::filesystem::remove(detailFile);
+        });
+    test_support::TempDirectory dir;
+    const std::filesystem::path detailFile = test_support::DetailFile(dir.Path());
 
-    ProgramSession program;
-    ASSERT_TRUE(program.Started());
-    ASSERT_TRUE(program.ReachMainWindow(60s));
-    const std::string window = program.MainWindowId();
+    auto program = test_support::StartProgramCopy(
+        dir.Path(), test_support::SiteOptions(site.BaseUrl()), test_support::ProbedProgramPath());
+    ASSERT_TRUE(program->Started());
+    ASSERT_TRUE(test_support::AnswerMessagesUntilMainWindow(60s));
+    const std::string window = test_support::MainWindowId();
     silent = true;
     std::this_thread::sleep_for(1500ms);  // the clock's request now hangs
 
-    const std::string geometry = test_support::RunCommand(
-        "DISPLAY=" + test_support::TestDisplay() + " xdotool getwindowgeometry --shell " + window);
-    std::smatch x, y;
-    ASSERT_TRUE(std::regex_search(geometry, x, std::regex("X=(\\d+)")));
-    ASSERT_TRUE(std::regex_search(geometry, y, std::regex("Y=(\\d+)")));
-    test_support::RunCommand("DISPLAY=" + test_support::TestDisplay() + " xdotool mousemove " +
-                             std::to_string(std::stoi(x[1]) + 150) + " " +
-                             std::to_string(std::stoi(y[1]) + 52) +
-                             " click --repeat 2 --delay 80 1");
+    ASSERT_TRUE(test_support::ClickInWindow(window, 150, 52, 2));  // the first tip
     for (int i = 0; i < 50 && detailReads == 0; ++i) {
         std::this_thread::sleep_for(100ms);
     }
@@ -62,7 +52,7 @@ TEST(ClosingTest, ClosingWithReadsInFlightEndsAtOnceAndWritesNothingAfterwards) 
 
     const auto closing = std::chrono::steady_clock::now();
     test_support::PressKey(window, "Escape");
-    EXPECT_EQ(program.Process().WaitForExit(5s), 0);
+    EXPECT_EQ(program->WaitForExit(5s), 0);
     EXPECT_LE(std::chrono::steady_clock::now() - closing, 1s);
     silent = false;  // answers now would have nobody to reach
     std::this_thread::sleep_for(1s);

@@ -4,7 +4,6 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
-#include <regex>
 #include <thread>
 
 #include "child_process.h"
@@ -141,15 +140,9 @@ class NotificationTest : public ::testing::Test {
     // Clicks the alert box, confirms its message and waits for the first watch, which only
     // remembers the newest tip (a ticked tick reads page 1 twice).
     void TickTheAlertAndLetTheWatchLook() {
-        std::string geometry = RunCommand(DisplayEnv() + " xdotool getwindowgeometry --shell " +
-                                          test_support::MainWindowId());
-        std::smatch x, y;
-        ASSERT_TRUE(std::regex_search(geometry, x, std::regex("X=(\\d+)")));
-        ASSERT_TRUE(std::regex_search(geometry, y, std::regex("Y=(\\d+)")));
         size_t reads = ListReads();
         // The box sits at (207, 373) of the client area, under the menu bar.
-        RunCommand(DisplayEnv() + " xdotool mousemove " + std::to_string(std::stoi(x[1]) + 215) +
-                   " " + std::to_string(std::stoi(y[1]) + 22 + 385) + " click 1");
+        ASSERT_TRUE(test_support::ClickInWindow(test_support::MainWindowId(), 215, 22 + 385));
         ASSERT_TRUE(WaitFor([&] { return AnswerMessages(); }, 10s)) << "no message on ticking";
         ASSERT_TRUE(WaitFor([&] { return ListReads() >= reads + 2; }, 25s));
     }

@@ -49,10 +49,7 @@ class ProgramTest : public ::testing::Test {
     void Start() { Start(SiteOptions(site.BaseUrl())); }
 
     void Start(const std::vector<std::string>& options) {
-        std::vector<std::string> argv{test_support::CopyProgramInto(dir.Path())};
-        argv.insert(argv.end(), options.begin(), options.end());
-        program =
-            std::make_unique<ChildProcess>(argv, test_support::ProgramEnvironment(dir.Path()));
+        program = test_support::StartProgramCopy(dir.Path(), options);
         ASSERT_TRUE(program->Started());
     }
 
@@ -119,17 +116,8 @@ TEST_F(ProgramTest, DoubleClickingTheFirstTipShowsItsArticle) {
     // The engine is heavy and only the detail window needs it.
     EXPECT_FALSE(BrowserEngineLoaded(program->Pid())) << "browser engine loaded at start-up";
 
-    std::string geometry =
-        test_support::RunCommand("DISPLAY=" + test_support::TestDisplay() +
-                                 " xdotool getwindowgeometry --shell " + MainWindowId());
-    std::smatch x, y;
-    ASSERT_TRUE(std::regex_search(geometry, x, std::regex("X=(\\d+)")));
-    ASSERT_TRUE(std::regex_search(geometry, y, std::regex("Y=(\\d+)")));
     // The first row lies under the menu bar and the column header.
-    std::string click = "DISPLAY=" + test_support::TestDisplay() + " xdotool mousemove " +
-                        std::to_string(std::stoi(x[1]) + 150) + " " +
-                        std::to_string(std::stoi(y[1]) + 52) + " click --repeat 2 --delay 80 1";
-    test_support::RunCommand(click);
+    ASSERT_TRUE(test_support::ClickInWindow(MainWindowId(), 150, 52, 2));
 
     auto seen = [&] {
         auto requests = site.Requests();

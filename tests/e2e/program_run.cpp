@@ -1,5 +1,6 @@
 #include "program_run.h"
 
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <thread>
@@ -12,20 +13,24 @@ std::string ProgramPath() {
     return std::string(ZORVANE_BINARY_DIR) + "/src/zorvane";
 }
 
+std::string ProbedProgramPath() {
+    const char* other = std::getenv("ZORVANE_PROBE_PROGRAM");
+    return other && *other ? other : ProgramPath();
+}
+
 std::vector<std::string> SiteOptions(const std::string& base) {
     return {"--tips-site",  base,       "--version-note-url", base + "/note",
             "--maker-site", base + "/", "--time-source",      base + "/"};
 }
 
-std::string CopyProgramInto(const std::filesystem::path& dir) {
+std::string CopyProgramInto(const std::filesystem::path& dir, const std::string& program) {
     std::filesystem::path copy = dir / "zorvane";
-    std::filesystem::copy_file(ProgramPath(), copy,
-                               std::filesystem::copy_options::overwrite_existing);
+    std::filesystem::copy_file(program, copy, std::filesystem::copy_options::overwrite_existing);
     // Outside the build tree the program looks for its module only in its own directory.
     const char* module = "libzorvane_browser.so";
     std::error_code ignored;
     std::filesystem::remove(dir / module, ignored);
-    std::filesystem::create_symlink(std::filesystem::path(ZORVANE_BINARY_DIR) / "src" / module,
+    std::filesystem::create_symlink(std::filesystem::path(program).parent_path() / module,
                                     dir / module);
     return copy.string();
 }
@@ -38,6 +43,14 @@ std::vector<std::string> ProgramEnvironment(const std::filesystem::path& dir) {
 
 std::filesystem::path UserSettingsFile(const std::filesystem::path& dir) {
     return dir / "config" / "zorvane" / "zorvane.conf";
+}
+
+std::unique_ptr<ChildProcess> StartProgramCopy(const std::filesystem::path& dir,
+                                               const std::vector<std::string>& options,
+                                               const std::string& program) {
+    std::vector<std::string> argv{CopyProgramInto(dir, program)};
+    argv.insert(argv.end(), options.begin(), options.end());
+    return std::make_unique<ChildProcess>(argv, ProgramEnvironment(dir));
 }
 
 std::filesystem::path DetailFile(const std::filesystem::path& dir) {

@@ -13,7 +13,8 @@
 #include "demo-site/http_server.h"
 #include "demo-site/path_delays.h"
 #include "demo-site/scripted_server.h"
-#include "program_session.h"
+#include "program_run.h"
+#include "support/temp_directory.h"
 #include "window_ping.h"
 #include "x_session.h"
 
@@ -22,7 +23,6 @@ namespace {
 
 using namespace std::chrono_literals;
 using Clock = std::chrono::steady_clock;
-using test_support::ProgramSession;
 
 constexpr auto kProbeFor = 40s;
 constexpr auto kProbeEvery = 50ms;
@@ -93,19 +93,25 @@ class RequestLog {
     std::vector<std::pair<std::string, Clock::time_point>> seen;
 };
 
+// The program is a copy in the test's own directory, aimed at a site of the test's own on a
+// free port: runs beside each other share nothing.
 class ResponsivenessTest : public ::testing::Test {
   protected:
     demo::DemoSite tips;
     RequestLog log;
-    ProgramSession program;
+    test_support::TempDirectory dir;
+    std::unique_ptr<test_support::ChildProcess> program;
 
-    std::string MainWindow() {
-        EXPECT_TRUE(program.Started());
-        if (!program.ReachMainWindow(60s)) {
+    // Starts the program against the site at base and gives its main window.
+    std::string MainWindow(const std::string& base) {
+        program = test_support::StartProgramCopy(dir.Path(), test_support::SiteOptions(base),
+                                                 test_support::ProbedProgramPath());
+        EXPECT_TRUE(program->Started());
+        if (!test_support::AnswerMessagesUntilMainWindow(60s)) {
             ADD_FAILURE() << "the main window never appeared";
             return {};
         }
-        return program.MainWindowId();
+        return test_support::MainWindowId();
     }
 };
 
@@ -115,16 +121,12 @@ TEST_F(ResponsivenessTest, FarSiteNeverHoldsTheWindow) {
     demo::PathDelays delays;
     ASSERT_TRUE(delays.Add("/=200"));
     ASSERT_TRUE(delays.Add("/rptlist=600"));
-    demo::ServerOptions options;
-    options.port = test_support::BuiltSitePort();
-    demo::HttpServer site(
-        [&](const demo::RecordedRequest& request) {
-            log.Add(request.target);
-            std::this_thread::sleep_for(delays.For(request.target));
-            return tips(request);
-        },
-        options);
-    std::string window = MainWindow();
+    demo::HttpServer site([&](const demo::RecordedRequest& request) {
+        log.Add(request.target);
+        std::this_thread::sleep_for(delays.For(request.target));
+        return tips(request);
+    });
+    std::string window = MainWindow(site.BaseUrl());
     ASSERT_FALSE(window.empty());
     ProbeFigures figures = Probe(window);
     figures.Print("far site (200 ms time source, 600 ms list)");
@@ -140,24 +142,23 @@ class MisbehavingSite {
                                      const std::string& answer)>;
 
     MisbehavingSite(demo::DemoSite& tips, RequestLog& log, std::string path, Fault fault)
-        : server(
-              [this, &tips, &log, path = std::move(path), fault = std::move(fault)](
-                  const demo::RecordedRequest& request, demo::RawConnection& connection) {
-                  log.Add(request.target);
-                  std::string answer = Closing(tips(request));
-                  bool faulty = request.target == path ||
-                                (path == "/rptlist" && request.target.starts_with(path));
-                  if (faulty && !Recovered()) {
-                      fault(request, connection, answer);
-                  } else {
-                      connection.Send(answer);
-                  }
-              },
-              test_support::BuiltSitePort()) {}
+        : server([this, &tips, &log, path = std::move(path), fault = std::move(fault)](
+                     const demo::RecordedRequest& request, demo::RawConnection& connection) {
+              log.Add(request.target);
+              std::string answer = Closing(tips(request));
+              bool faulty = request.target == path ||
+                            (path == "/rptlist" && request.target.starts_with(path));
+              if (faulty && !Recovered()) {
+                  fault(request, connection, answer);
+              } else {
+                  connection.Send(answer);
+              }
+          }) {}
 
     void StartFault(std::chrono::seconds length) { recoversAt = Clock::now() + length; }
     bool Recovered() const { return Clock::now() >= recoversAt.load(); }
     Clock::time_point RecoversAt() const { return recoversAt; }
+    std::string BaseUrl() const { return server.BaseUrl(); }
 
   private:
     std::atomic<Clock::time_point> recoversAt{Clock::time_point::min()};
@@ -177,7 +178,7 @@ TEST_F(ResponsivenessTest, TricklingListPageNeverHoldsTheWindowAndTheListRecover
             }
             connection.Reset();  // a read cut off: a failed one
         });
-    std::string window = MainWindow();
+    std::string window = MainWindow(site.BaseUrl());
     ASSERT_FALSE(window.empty());
     site.StartFault(kFaultFor);
     ProbeFigures figures = Probe(window);
@@ -202,7 +203,7 @@ TEST_F(ResponsivenessTest, DrippingTimeSourceNeverHoldsTheWindowAndTheClockRecov
                              }
                              connection.Send(answer.substr(answer.find("\r\n") + 2));
                          });
-    std::string window = MainWindow();
+    std::string window = MainWindow(site.BaseUrl());
     ASSERT_FALSE(window.empty());
     site.StartFault(kFaultFor);
     ProbeFigures figures = Probe(window);

@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <regex>
 #include <thread>
 
 #include "child_process.h"
@@ -84,6 +85,21 @@ bool WaitForWindow(const std::string& titlePattern, std::chrono::milliseconds ti
 void PressKey(const std::string& windowId, const std::string& key) {
     RunCommand("DISPLAY=" + Display() + " xdotool windowfocus --sync " + windowId + " key " + key +
                " 2>/dev/null");
+}
+
+bool ClickInWindow(const std::string& windowId, int x, int y, int clicks) {
+    std::string geometry =
+        RunCommand("DISPLAY=" + Display() + " xdotool getwindowgeometry --shell " + windowId);
+    std::smatch left, top;
+    if (!std::regex_search(geometry, left, std::regex("X=(\\d+)")) ||
+        !std::regex_search(geometry, top, std::regex("Y=(\\d+)"))) {
+        return false;
+    }
+    std::string repeat = clicks > 1 ? "--repeat " + std::to_string(clicks) + " --delay 80 " : "";
+    RunCommand("DISPLAY=" + Display() + " xdotool mousemove " +
+               std::to_string(std::stoi(left[1]) + x) + " " +
+               std::to_string(std::stoi(top[1]) + y) + " click " + repeat + "1");
+    return true;
 }
 
 QImage Screenshot() {

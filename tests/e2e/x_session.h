@@ -15,6 +15,9 @@ bool WaitForWindow(const std::string& titlePattern, std::chrono::milliseconds ti
 
 // Focuses the window and types a key (an xdotool key name such as "Return").
 void PressKey(const std::string& windowId, const std::string& key);
+// Clicks the first button `clicks` times in a row at (x, y) from the window's top left corner;
+// false when the window's place could not be read.
+bool ClickInWindow(const std::string& windowId, int x, int y, int clicks = 1);
 
 // The whole screen.
 QImage Screenshot();
