@@ -95,6 +95,8 @@ class RequestLog {
 
 // The program is a copy in the test's own directory, aimed at a site of the test's own on a
 // free port: runs beside each other share nothing.
+class MisbehavingSite;
+
 class ResponsivenessTest : public ::testing::Test {
   protected:
     demo::DemoSite tips;
@@ -113,6 +115,10 @@ class ResponsivenessTest : public ::testing::Test {
         }
         return test_support::MainWindowId();
     }
+
+    // Starts the program against a site that misbehaves for a while, probes the window
+    // meanwhile and checks that no answer took longer than 100 ms.
+    void ProbeThroughFault(MisbehavingSite& site, const char* name);
 };
 
 // A time source 200 ms away and a tips site 600 ms away: the window answers as if they were
@@ -167,6 +173,15 @@ class MisbehavingSite {
 
 constexpr auto kFaultFor = 25s;
 
+void ResponsivenessTest::ProbeThroughFault(MisbehavingSite& site, const char* name) {
+    std::string window = MainWindow(site.BaseUrl());
+    ASSERT_FALSE(window.empty());
+    site.StartFault(kFaultFor);
+    ProbeFigures figures = Probe(window);
+    figures.Print(name);
+    EXPECT_LE(figures.Worst(), 100ms);
+}
+
 // The list page trickles a byte every 200 ms and never ends while the fault lasts.
 TEST_F(ResponsivenessTest, TricklingListPageNeverHoldsTheWindowAndTheListRecovers) {
     MisbehavingSite site(
@@ -178,12 +193,10 @@ TEST_F(ResponsivenessTest, TricklingListPageNeverHoldsTheWindowAndTheListRecover
             }
             connection.Reset();  // a read cut off: a failed one
         });
-    std::string window = MainWindow(site.BaseUrl());
-    ASSERT_FALSE(window.empty());
-    site.StartFault(kFaultFor);
-    ProbeFigures figures = Probe(window);
-    figures.Print("trickling list page");
-    EXPECT_LE(figures.Worst(), 100ms);
+    ProbeThroughFault(site, "trickling list page");
+    if (HasFatalFailure()) {
+        return;
+    }
     EXPECT_GE(log.After("/rptlist", site.RecoversAt()), 1) << "no list read after the recovery";
     EXPECT_GE(log.After("/", site.RecoversAt()), 3) << "the clock did not come back";
 }
@@ -203,12 +216,10 @@ TEST_F(ResponsivenessTest, DrippingTimeSourceNeverHoldsTheWindowAndTheClockRecov
                              }
                              connection.Send(answer.substr(answer.find("\r\n") + 2));
                          });
-    std::string window = MainWindow(site.BaseUrl());
-    ASSERT_FALSE(window.empty());
-    site.StartFault(kFaultFor);
-    ProbeFigures figures = Probe(window);
-    figures.Print("dripping time source");
-    EXPECT_LE(figures.Worst(), 100ms);
+    ProbeThroughFault(site, "dripping time source");
+    if (HasFatalFailure()) {
+        return;
+    }
     EXPECT_GE(log.After("/", site.RecoversAt()), 3) << "the clock did not come back";
     EXPECT_GE(log.After("/rptlist", site.RecoversAt()), 1);
 }
