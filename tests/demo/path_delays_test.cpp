@@ -9,7 +9,7 @@ using std::chrono::milliseconds;
 
 TEST(PathDelaysTest, TakesOnlyAPathAndABoundedNumberOfMilliseconds) {
     const struct {
-        const char* spec;
+        const char* entry;
         bool taken;
     } cases[] = {
         {"/rptlist=600", true}, {"/=0", true},     {"/a=b=60000", true}, {"/=60001", false},
@@ -18,8 +18,8 @@ TEST(PathDelaysTest, TakesOnlyAPathAndABoundedNumberOfMilliseconds) {
     };
     for (const auto& c : cases) {
         PathDelays delays;
-        EXPECT_EQ(delays.Add(c.spec), c.taken) << c.spec;
-        EXPECT_EQ(delays.Empty(), !c.taken) << c.spec;
+        EXPECT_EQ(delays.Add(c.entry), c.taken) << c.entry;
+        EXPECT_EQ(delays.Empty(), !c.taken) << c.entry;
     }
 }
 

@@ -4,19 +4,19 @@
 
 namespace zorvane::demo {
 
-bool PathDelays::Add(std::string_view spec) {
-    const std::size_t equals = spec.rfind('=');
-    if (equals == std::string_view::npos || equals == 0 || spec.front() != '/') {
+bool PathDelays::Add(std::string_view entry) {
+    const std::size_t equals = entry.rfind('=');
+    if (equals == std::string_view::npos || equals == 0 || entry.front() != '/') {
         return false;
     }
-    const std::string_view digits = spec.substr(equals + 1);
+    const std::string_view digits = entry.substr(equals + 1);
     long long ms = -1;
     const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), ms);
     if (digits.empty() || error != std::errc() || end != digits.data() + digits.size() || ms < 0 ||
         ms > kMaxDelay.count()) {
         return false;
     }
-    delays_.push_back({std::string(spec.substr(0, equals)), std::chrono::milliseconds(ms)});
+    delays_.push_back({std::string(entry.substr(0, equals)), std::chrono::milliseconds(ms)});
     return true;
 }
 

@@ -17,7 +17,7 @@ class PathDelays {
 
     // "PATH=MILLISECONDS", the path starting with "/" and the delay at most kMaxDelay; false
     // (and nothing added) for anything else.
-    bool Add(std::string_view spec);
+    bool Add(std::string_view entry);
 
     std::chrono::milliseconds For(std::string_view target) const;
     bool Empty() const { return delays_.empty(); }
